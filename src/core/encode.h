@@ -1,0 +1,30 @@
+#pragma once
+// Listing to program image. ENCODE prepares the listing the same way for both tokenizers
+// (directive lines dropped, line numbers "%.4d", alternative spellings, natural order), then
+// tokenizes it itself or hands the prepared lines to an external tokenizer.
+
+#include <functional>
+
+#include "core/program_image.h"
+
+namespace quorrin {
+
+enum class TTokenizer { Internal, External };
+
+// Step A, in place: drops "#" lines, writes line numbers that fit a 16-bit word with at least
+// four digits, applies PackTokens (internal) or UnpackTokens (external), sorts naturally.
+void PrepareListing(TListing& lines, TTokenizer tokenizer);
+
+// Step B on prepared lines: the internal tokenizer. Throws EFailure with the tokenizer's
+// messages. An empty result means the listing held no program lines.
+TImage TokenizeInternal(const TListing& prepared);
+
+// The seam for the web service: receives the prepared lines (spaced spellings), returns the
+// image or an empty image when it failed (after telling the user itself).
+using TExternalTokenizer = std::function<TImage(const TListing& prepared)>;
+
+// The whole conversion. The lines are taken by value: the caller's list is not changed.
+TImage ENCODE(TListing lines, TTokenizer tokenizer = TTokenizer::Internal,
+              const TExternalTokenizer& external = {});
+
+}  // namespace quorrin

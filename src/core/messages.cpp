@@ -1,0 +1,113 @@
+#include "core/messages.h"
+
+#include "core/text.h"
+
+namespace quorrin::msg {
+
+namespace {
+std::string Num(long long n) { return std::to_string(n); }
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+}  // namespace
+
+std::string NotValidInteger(std::u16string_view text) {
+  return "'" + U8(text) + "' is not a valid integer value";
+}
+
+std::string InvalidHeaderIssue(unsigned issue) {
+  return "Invalid +3DOS Header Issue (" + Num(issue) + ")";
+}
+std::string InvalidHeaderVersion(unsigned version) {
+  return "Invalid +3DOS Header Version (" + Num(version) + ")";
+}
+std::string RecordLengthBiggerThanFile() {
+  return "Record File Length in +3DOS header bigger than physical file length";
+}
+std::string FileLengthNotSectorMultiple() {
+  return "Physical file length not multiple of sector size";
+}
+std::string NotBasicProgram(unsigned dataType) {
+  return "Not a +3DOS BASIC Program (Type " + Num(dataType) + ")";
+}
+std::string InvalidHeaderFileLength(unsigned fileLen) {
+  return "Invalid +3DOS Header FileLength (" + Num(fileLen) + ")";
+}
+std::string ImageTooLongForBAS(std::size_t length) {
+  return "The program is too long for a .BAS file: " + Num(static_cast<long long>(length)) +
+         " bytes, at most 65535 fit";
+}
+
+std::string NoBasicProgramsOnTape() { return "No BASIC programs found in that .TAP file"; }
+std::string TapExists() { return "The .TAP file already exists."; }
+std::string ImageTooLongForTAP(std::size_t length) {
+  return "The program is too long for a .TAP file: " + Num(static_cast<long long>(length)) +
+         " bytes, at most 65533 fit";
+}
+
+std::string InvalidLineNumberEncountered(long long lineNo) {
+  return "Invalid line number encountered: " + Num(lineNo);
+}
+std::string InvalidNumberInLine(unsigned lineNo, std::u16string_view literal) {
+  return "Invalid or out-of-range number encountered in line " + Num(lineNo) + ": " + U8(literal);
+}
+std::string NothingToSave() { return "Nothing to save: the listing holds no program lines"; }
+
+std::string SavedTo(const std::string& target) {
+  return "Renumbered program saved to\r\n" + target;
+}
+
+std::string InvalidStep(std::u16string_view text, unsigned lineNo) {
+  return "Invalid STEP value (" + U8(text) + ") found in line " + Num(lineNo);
+}
+std::string InvalidLineDirective(std::u16string_view text, unsigned lineNo) {
+  return "Invalid LINE Number (" + U8(text) + ") found in line " + Num(lineNo);
+}
+std::string LineNumberOverlap(unsigned lineNo, unsigned newNo, const std::string& oldRange,
+                              const std::string& newRange) {
+  return "Line Number Overlap: Line " + Num(lineNo) + "=>" + Num(newNo) + " overlaps LINE Block " +
+         oldRange + "=>" + newRange;
+}
+std::string DuplicateLineNumber(unsigned lineNo) { return "Duplicate Line Number: " + Num(lineNo); }
+std::string LineNumberOverflow(const std::string& oldRange) {
+  return "Line Number overflow in block " + oldRange;
+}
+std::string LineNumberUnderflow(const std::string& oldRange) {
+  return "Line Number underflow in block " + oldRange;
+}
+
+std::string InvalidLineNumberInSource(std::u16string_view text, unsigned ordinal) {
+  return "Invalid Line Number (" + U8(text) + ") found in source line " + Num(ordinal);
+}
+std::string NoLineNumberInSource(unsigned ordinal) {
+  return "No Line Number found in source line " + Num(ordinal);
+}
+std::string ParseErrorOrder(unsigned lineNo, unsigned previous) {
+  return "Parse error: Line " + Num(lineNo) + " encountered AFTER line " + Num(previous);
+}
+std::string NoCRAtEndOfLine(unsigned lineNo) { return "No CR found at end of line " + Num(lineNo); }
+std::string InvalidLineLength(unsigned lineNo) {
+  return "Invalid line length in line " + Num(lineNo);
+}
+std::string NewLineNoNotFound(std::u16string_view oldWord) {
+  return "New LineNo for OldLineNo " + U8(oldWord) + " not found!";
+}
+std::string IllegalTargetInLine(std::u16string_view keyword, unsigned lineNo,
+                                std::u16string_view target) {
+  return "Illegal " + U8(keyword) + " target in line " + Num(lineNo) + ": \"" + U8(target) + "\"";
+}
+std::string IllegalTarget(std::u16string_view keyword, std::u16string_view target) {
+  return "Illegal " + U8(keyword) + " target: \"" + U8(target) + "\"";
+}
+std::string DuplicatesNotAllowed() { return "Duplicates not allowed"; }
+std::string ListIndexOutOfBounds(long long index) {
+  return "List index out of bounds (" + Num(index) + ")";
+}
+std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumbers) {
+  std::string text = "Computed line references left unchanged in line(s): ";
+  for (size_t i = 0; i < newLineNumbers.size(); ++i) {
+    if (i) text += ", ";
+    text += Num(newLineNumbers[i]);
+  }
+  return text;
+}
+
+}  // namespace quorrin::msg

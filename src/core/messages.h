@@ -1,0 +1,60 @@
+#pragma once
+// Every message the core raises, word for word as the user reads it, built in one place.
+// Numbers are plain decimal; texts taken from a listing are given as UTF-16 and come out UTF-8.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorrin::msg {
+
+// Integer conversion, as the platform words it: "'%s' is not a valid integer value".
+std::string NotValidInteger(std::u16string_view text);
+
+// .BAS header checks.
+std::string InvalidHeaderIssue(unsigned issue);
+std::string InvalidHeaderVersion(unsigned version);
+std::string RecordLengthBiggerThanFile();
+std::string FileLengthNotSectorMultiple();
+std::string NotBasicProgram(unsigned dataType);
+std::string InvalidHeaderFileLength(unsigned fileLen);
+std::string ImageTooLongForBAS(std::size_t length);
+
+// Tapes.
+std::string NoBasicProgramsOnTape();
+std::string TapExists();
+std::string ImageTooLongForTAP(std::size_t length);
+
+// Tokenizer.
+std::string InvalidLineNumberEncountered(long long lineNo);
+std::string InvalidNumberInLine(unsigned lineNo, std::u16string_view literal);
+std::string NothingToSave();
+
+// Saving.
+std::string SavedTo(const std::string& target);
+
+// Numbering pass (both renumbering engines).
+std::string InvalidStep(std::u16string_view text, unsigned lineNo);
+std::string InvalidLineDirective(std::u16string_view text, unsigned lineNo);
+std::string LineNumberOverlap(unsigned lineNo, unsigned newNo, const std::string& oldRange,
+                              const std::string& newRange);
+std::string DuplicateLineNumber(unsigned lineNo);
+std::string LineNumberOverflow(const std::string& oldRange);
+std::string LineNumberUnderflow(const std::string& oldRange);
+
+// Renumbering engines.
+std::string InvalidLineNumberInSource(std::u16string_view text, unsigned ordinal);
+std::string NoLineNumberInSource(unsigned ordinal);
+std::string ParseErrorOrder(unsigned lineNo, unsigned previous);
+std::string NoCRAtEndOfLine(unsigned lineNo);
+std::string InvalidLineLength(unsigned lineNo);
+std::string NewLineNoNotFound(std::u16string_view oldWord);
+std::string IllegalTargetInLine(std::u16string_view keyword, unsigned lineNo,
+                                std::u16string_view target);
+std::string IllegalTarget(std::u16string_view keyword, std::u16string_view target);
+std::string DuplicatesNotAllowed();
+std::string ListIndexOutOfBounds(long long index);
+std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumbers);
+
+}  // namespace quorrin::msg

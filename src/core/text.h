@@ -1,0 +1,58 @@
+#pragma once
+// Text helpers shared by the core. Listings are UTF-16 (one std::u16string per line) so that the
+// rules that look at the low 8 bits of a code unit are exact; UTF-8 appears only at the edges
+// (terminal, messages, file names). The machine's 8-bit text is ISO-8859-1: it stands for the
+// desktop's ANSI code page and maps U+0080..U+00FF to the bytes 0x80..0xFF and back.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorrin {
+
+// UTF-8 <-> UTF-16. Malformed input never fails: a bad sequence or a lone surrogate becomes
+// U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// ISO-8859-1 <-> UTF-16. A character the 8-bit page cannot hold is written as "?" (a surrogate
+// pair gives one "?").
+std::u16string AnsiToUtf16(std::span<const std::uint8_t> bytes);
+std::u16string AnsiToUtf16(std::string_view bytes);
+std::string Utf16ToAnsi(std::u16string_view text);
+
+// ASCII text as UTF-16, for literals and numbers.
+std::u16string Ascii(std::string_view text);
+std::u16string IntToU16(long long value);
+
+// Trimming removes blanks and control characters, that is every code unit up to 32.
+bool IsBlank(char16_t c);
+std::u16string_view TrimView(std::u16string_view text);
+std::u16string Trim(std::u16string_view text);
+std::u16string TrimLeft(std::u16string_view text);
+std::u16string TrimRight(std::u16string_view text);
+
+bool IsDigit(char16_t c);
+bool IsAsciiLetter(char16_t c);
+char16_t UpperAscii(char16_t c);
+std::u16string UpperAscii(std::u16string_view text);
+bool StartsWith(std::u16string_view text, std::u16string_view prefix);
+
+// A signed decimal integer: an optional "+" or "-" and one or more digits, nothing else, within
+// the signed 32-bit range. Anything else gives nothing.
+std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
+
+// An unsigned decimal integer of digits only, 0 to 65535.
+std::optional<std::uint16_t> TryStrToWord(std::u16string_view text);
+
+// The extension of the file-name part of a path, without the dot, upper-cased (ASCII); empty
+// when the name has none.
+std::string ExtensionUpper(std::string_view path);
+
+// The file-name part of a path without its extension.
+std::string BaseNameWithoutExtension(std::string_view path);
+
+}  // namespace quorrin

@@ -1,0 +1,156 @@
+#include "core/keywords.h"
+
+#include <unordered_map>
+
+#include "core/text.h"
+
+namespace quorrin {
+
+namespace {
+
+constexpr std::size_t kTokenCount = 0x100 - kFirstToken;  // 121
+
+// Spellings as the listing shows them, spaces included: most keywords carry a trailing space,
+// the operators written as words a leading one too, and a few (ENDPROC, RND, INKEY$, PI, STOP,
+// the symbol operators) none at all.
+constexpr std::u16string_view kSpellings[kTokenCount] = {
+    u"PEEK$ ",    u"REG ",     u"DPOKE ",   u"DPEEK ",   u" MOD ",    u"<<",
+    u">>",        u"UNTIL ",   u"ERROR ",   u"ON ",      u"DEFPROC ", u"ENDPROC",
+    u"PROC ",     u"LOCAL ",   u"DRIVER ",  u"WHILE ",   u"REPEAT ",  u"ELSE ",
+    u"REMOUNT ",  u"BANK ",    u"TILE ",    u"LAYER ",   u"PALETTE ", u"SPRITE ",
+    u"PWD ",      u"CD ",      u"MKDIR ",   u"RMDIR ",   u"SPECTRUM ", u"PLAY ",
+    u"RND",       u"INKEY$",   u"PI",       u"FN ",      u"POINT ",   u"SCREEN$ ",
+    u"ATTR ",     u"AT ",      u"TAB ",     u"VAL$ ",    u"CODE ",    u"VAL ",
+    u"LEN ",      u"SIN ",     u"COS ",     u"TAN ",     u"ASN ",     u"ACS ",
+    u"ATN ",      u"LN ",      u"EXP ",     u"INT ",     u"SQR ",     u"SGN ",
+    u"ABS ",      u"PEEK ",    u"IN ",      u"USR ",     u"STR$ ",    u"CHR$ ",
+    u"NOT ",      u"BIN ",     u" OR ",     u" AND ",    u"<=",       u">=",
+    u"<>",        u"LINE ",    u" THEN ",   u" TO ",     u" STEP ",   u"DEFFN ",
+    u"CAT ",      u"FORMAT ",  u"MOVE ",    u"ERASE ",   u"OPEN # ",  u"CLOSE # ",
+    u"MERGE ",    u"VERIFY ",  u"BEEP ",    u"CIRCLE ",  u"INK ",     u"PAPER ",
+    u"FLASH ",    u"BRIGHT ",  u"INVERSE ", u"OVER ",    u"OUT ",     u"LPRINT ",
+    u"LLIST ",    u"STOP",     u"READ ",    u"DATA ",    u"RESTORE ", u"NEW ",
+    u"BORDER ",   u"CONTINUE ", u"DIM ",    u"REM ",     u"FOR ",     u"GOTO ",
+    u"GOSUB ",    u"INPUT ",   u"LOAD ",    u"LIST ",    u"LET ",     u"PAUSE ",
+    u"NEXT ",     u"POKE ",    u"PRINT ",   u"PLOT ",    u"RUN ",     u"SAVE ",
+    u"RANDOMIZE ", u"IF ",     u"CLS ",     u"DRAW ",    u"CLEAR ",   u"RETURN ",
+    u"COPY ",
+};
+
+constexpr std::array<TTokenSwapPair, 5> kTokenSwap = {{
+    {u"GO TO", u"GOTO"},
+    {u"GO SUB", u"GOSUB"},
+    {u"OPEN #", u"OPEN#"},
+    {u"CLOSE #", u"CLOSE#"},
+    {u"DEF FN", u"DEFFN"},
+}};
+
+// The longest trimmed spelling ("RANDOMIZE") has 9 characters; longer words are never keywords.
+constexpr std::size_t kLongestKeyword = 9;
+
+const std::unordered_map<std::u16string_view, std::uint8_t>& TrimmedTable() {
+  static const auto table = [] {
+    std::unordered_map<std::u16string_view, std::uint8_t> t;
+    t.reserve(kTokenCount * 2);
+    for (unsigned b = kFirstToken; b <= 0xFF; ++b) {
+      t.emplace(TrimView(kSpellings[b - kFirstToken]), static_cast<std::uint8_t>(b));
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Characters after which a keyword without a leading space gets one, so that 'PRINT a' and
+// AT do not run together into 'PRINT aAT'.
+bool NeedsSpaceBeforeKeyword(char16_t c) {
+  return c == u'"' || c == u'$' || IsDigit(c) || IsAsciiLetter(c);
+}
+
+}  // namespace
+
+std::optional<std::u16string_view> Tokens(std::uint8_t byte) {
+  if (byte < kFirstToken) return std::nullopt;
+  return kSpellings[byte - kFirstToken];
+}
+
+std::u16string_view TrimmedToken(std::uint8_t byte) {
+  if (byte < kFirstToken) return {};
+  return TrimView(kSpellings[byte - kFirstToken]);
+}
+
+std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
+  if (word.empty() || word.size() > kLongestKeyword) return std::nullopt;
+  char16_t upper[kLongestKeyword];
+  for (std::size_t i = 0; i < word.size(); ++i) upper[i] = UpperAscii(word[i]);
+  const auto& table = TrimmedTable();
+  const auto it = table.find(std::u16string_view(upper, word.size()));
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+const std::array<TTokenSwapPair, 5>& TokenSwap() { return kTokenSwap; }
+
+std::uint8_t AddChar(std::u16string& s, std::uint8_t b) {
+  const bool isToken = b >= kFirstToken;
+  const char16_t single = b;
+  std::u16string_view t = isToken ? kSpellings[b - kFirstToken] : std::u16string_view(&single, 1);
+
+  const bool leadingSpace = !t.empty() && t.front() == u' ';
+  if (leadingSpace && (s.empty() || s.back() == u' ' || s.back() == u':')) t.remove_prefix(1);
+
+  const bool comparison = b == tok::LE || b == tok::GE || b == tok::NE;
+  if (isToken && !leadingSpace && !s.empty() && !comparison && NeedsSpaceBeforeKeyword(s.back())) {
+    s.push_back(u' ');
+  }
+  s.append(t);
+  return isToken ? b : 0;
+}
+
+void ReplaceToken(std::u16string& s, std::u16string_view source, std::u16string_view target) {
+  // Most lines hold no occurrence at all: leave them without copying.
+  if (source.empty() || s.find(source) == std::u16string::npos) return;
+
+  // Done and the pending piece W share one buffer: W is out[pendingStart..].
+  std::u16string out;
+  out.reserve(s.size() + 8);
+  std::size_t pendingStart = 0;
+  bool inString = false;
+  const std::size_t matchLength = source.size() + 2;  // delimiter, source, space
+
+  for (const char16_t c : s) {
+    out.push_back(c);
+    if (c == u'"') {
+      inString = !inString;
+      if (!inString) pendingStart = out.size();
+      continue;
+    }
+    if (inString || c != u' ' || out.size() - pendingStart < matchLength) continue;
+    const std::size_t sourceAt = out.size() - 1 - source.size();
+    const char16_t before = out[sourceAt - 1];
+    if ((before != u' ' && before != u':') ||
+        std::u16string_view(out).substr(sourceAt, source.size()) != source) {
+      continue;
+    }
+    out.resize(sourceAt);
+    out.append(target);
+    out.push_back(u' ');
+    pendingStart = out.size();
+  }
+  s = std::move(out);
+}
+
+void PackToken(std::u16string& s, const TTokenSwapPair& pair) { ReplaceToken(s, pair.Key, pair.Value); }
+
+void UnpackToken(std::u16string& s, const TTokenSwapPair& pair) {
+  ReplaceToken(s, pair.Value, pair.Key);
+}
+
+void PackTokens(std::u16string& s) {
+  for (const auto& pair : kTokenSwap) PackToken(s, pair);
+}
+
+void UnpackTokens(std::u16string& s) {
+  for (const auto& pair : kTokenSwap) UnpackToken(s, pair);
+}
+
+}  // namespace quorrin

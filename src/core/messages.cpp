@@ -13,6 +13,19 @@ std::string NotValidInteger(std::u16string_view text) {
   return "'" + U8(text) + "' is not a valid integer value";
 }
 
+std::string CannotOpenFile(const std::string& path, const std::string& reason) {
+  return "Cannot open file \"" + path + "\". " + reason;
+}
+std::string CannotReadFile(const std::string& path, const std::string& reason) {
+  return "Cannot read file \"" + path + "\". " + reason;
+}
+std::string CannotCreateFile(const std::string& path, const std::string& reason) {
+  return "Cannot create file \"" + path + "\". " + reason;
+}
+std::string CannotWriteFile(const std::string& path, const std::string& reason) {
+  return "Cannot write file \"" + path + "\". " + reason;
+}
+
 std::string InvalidHeaderIssue(unsigned issue) {
   return "Invalid +3DOS Header Issue (" + Num(issue) + ")";
 }
@@ -41,6 +54,19 @@ std::string TapExists() { return "The .TAP file already exists."; }
 std::string ImageTooLongForTAP(std::size_t length) {
   return "The program is too long for a .TAP file: " + Num(static_cast<long long>(length)) +
          " bytes, at most 65533 fit";
+}
+
+std::string UnsupportedSourceType(const std::string& path) {
+  return "Cannot load \"" + path + "\": the file name must end in .BAS, .TAP or .TXT";
+}
+std::string NotATapeFile(const std::string& path) {
+  return "\"" + path + "\" is not a .TAP file";
+}
+std::string ChooseTapeProgram(const std::vector<std::u16string>& choices) {
+  std::string text = "The .TAP file holds " + Num(static_cast<long long>(choices.size())) +
+                     " BASIC programs; choose one with --program N:";
+  for (const auto& choice : choices) text += "\n" + U8(choice);
+  return text;
 }
 
 std::string InvalidLineNumberEncountered(long long lineNo) {

@@ -12,6 +12,12 @@ namespace quorrin::msg {
 // Integer conversion, as the platform words it: "'%s' is not a valid integer value".
 std::string NotValidInteger(std::u16string_view text);
 
+// The file layer. `reason` is the system's wording of the error ("No such file or directory").
+std::string CannotOpenFile(const std::string& path, const std::string& reason);
+std::string CannotReadFile(const std::string& path, const std::string& reason);
+std::string CannotCreateFile(const std::string& path, const std::string& reason);
+std::string CannotWriteFile(const std::string& path, const std::string& reason);
+
 // .BAS header checks.
 std::string InvalidHeaderIssue(unsigned issue);
 std::string InvalidHeaderVersion(unsigned version);
@@ -25,6 +31,12 @@ std::string ImageTooLongForBAS(std::size_t length);
 std::string NoBasicProgramsOnTape();
 std::string TapExists();
 std::string ImageTooLongForTAP(std::size_t length);
+
+// Choosing files and programs on the command line.
+std::string UnsupportedSourceType(const std::string& path);
+std::string NotATapeFile(const std::string& path);
+// The tape holds several programs and none was chosen; `choices` are their selection-list texts.
+std::string ChooseTapeProgram(const std::vector<std::u16string>& choices);
 
 // Tokenizer.
 std::string InvalidLineNumberEncountered(long long lineNo);

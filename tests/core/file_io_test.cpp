@@ -1,0 +1,115 @@
+#include "core/file_io.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/errors.h"
+#include "core/scratch_folder.h"
+
+namespace quorrin {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using testutil::ReadBytes;
+using testutil::TScratchFolder;
+using testutil::WriteBytes;
+
+const std::vector<std::uint8_t> kOld = {1, 2, 3};
+const std::vector<std::uint8_t> kNew = {9, 8, 7, 6, 0x0D, 0x0A, 0x00};
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EFileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(FileIo, WriteCreatesMissingFoldersAndReadGivesTheBytesBack) {
+  TScratchFolder dir;
+  const std::string path = dir / "a/b/c/prog.bas";
+  WriteFileAtomic(path, kNew);
+  EXPECT_EQ(ReadFileBytes(path), kNew);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_THAT(dir.Entries(), ElementsAre("a"));
+}
+
+TEST(FileIo, WriteReplacesAnExistingFileAndKeepsItsPermissions) {
+  TScratchFolder dir;
+  const std::string path = dir / "prog.bas";
+  WriteBytes(path, kOld);
+  ::chmod(path.c_str(), 0640);
+  WriteFileAtomic(path, kNew);
+  EXPECT_EQ(ReadBytes(path), kNew);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_THAT(dir.Entries(), ElementsAre("prog.bas"));  // no temporary file left
+}
+
+TEST(FileIo, EmptyContentGivesAnEmptyFile) {
+  TScratchFolder dir;
+  WriteFileAtomic(dir / "empty.txt", {});
+  EXPECT_TRUE(ReadFileBytes(dir / "empty.txt").empty());
+}
+
+TEST(FileIo, ReadErrorsNameTheFileAndTheReason) {
+  TScratchFolder dir;
+  const std::string missing = dir / "missing.bas";
+  EXPECT_EQ(MessageOf([&] { ReadFileBytes(missing); }),
+            "Cannot open file \"" + missing + "\". No such file or directory");
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(MessageOf([&] { ReadFileBytes(folder); }),
+            "Cannot open file \"" + folder + "\". Is a directory");
+}
+
+TEST(FileIo, FailedWriteOverADirectoryLeavesItAndNoTemporaryFile) {
+  TScratchFolder dir;
+  const std::string target = dir / "out.bas";
+  std::filesystem::create_directory(target);
+  WriteBytes(dir / "out.bas/inside", kOld);
+  EXPECT_EQ(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+            "Cannot create file \"" + target + "\". Is a directory");
+  EXPECT_EQ(ReadBytes(dir / "out.bas/inside"), kOld);
+  EXPECT_THAT(dir.Entries(), ElementsAre("out.bas"));
+}
+
+TEST(FileIo, FailedWriteIntoAReadOnlyFolderLeavesTheTargetIntact) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TScratchFolder dir;
+  const std::string target = dir / "prog.tap";
+  WriteBytes(target, kOld);
+  ::chmod(dir.path().c_str(), 0555);
+  EXPECT_EQ(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+            "Cannot create file \"" + target + "\". Permission denied");
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(ReadBytes(target), kOld);
+  EXPECT_THAT(dir.Entries(), ElementsAre("prog.tap"));
+}
+
+TEST(FileIo, AFolderThatIsAFileCannotBeCreated) {
+  TScratchFolder dir;
+  WriteBytes(dir / "file", kOld);
+  const std::string target = dir / "file/sub/prog.bas";
+  EXPECT_THAT(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+              StartsWith("Cannot create file \"" + target + "\". "));
+  EXPECT_EQ(ReadBytes(dir / "file"), kOld);
+}
+
+TEST(FileIo, FileExistsOnlyForFiles) {
+  TScratchFolder dir;
+  WriteBytes(dir / "there.tap", kOld);
+  EXPECT_TRUE(FileExists(dir / "there.tap"));
+  EXPECT_FALSE(FileExists(dir / "missing.tap"));
+  EXPECT_FALSE(FileExists(dir.path().string()));
+}
+
+}  // namespace
+}  // namespace quorrin

@@ -59,8 +59,10 @@ std::size_t ProgramEnd(std::span<const std::uint8_t> image);
 
 // Reads the line that starts at `start` (which must be before image.size()). A line ends where
 // its length field says whenever that end lies inside the image and holds 0x0D; otherwise at its
-// first 0x0D outside a string literal (a literal ends at the line's end at the latest), or at
-// the end of the image (Truncated). Never reads past the image.
+// first 0x0D that is not one of a number's five value bytes (a string literal ends at the line's
+// end at the latest, so an open string does not hide a 0x0D), or at the end of the image
+// (Truncated). A header cut off by the end of the image gives an empty Truncated line. Never
+// reads past the image.
 TLineSpan ReadLineSpan(std::span<const std::uint8_t> image, std::size_t start);
 
 }  // namespace quorrin

@@ -1,0 +1,102 @@
+#include "core/number_literal.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/text.h"
+
+namespace quorrin {
+
+namespace {
+
+// The conversion needs exactly 64 bits of significand: the decimal text is rounded once to 64
+// bits and then, exactly, to the 31-bit mantissa. x86-64 long double has that format.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the floating form is computed in x87 extended precision");
+
+constexpr int kExponentBias = 129;
+constexpr int kMinExponent = -128;
+constexpr int kMaxExponent = 126;
+constexpr long double kTwoPow31 = 2147483648.0L;
+constexpr std::uint32_t kMantissaCarry = 0x80000000u;
+constexpr std::uint8_t kSignBit = 0x80;
+constexpr std::int32_t kSmallMin = -65536;
+constexpr std::int32_t kSmallMax = 65535;
+
+TNumberBytes SignedSmallForm(std::int32_t value) {
+  const bool negative = value < 0;
+  const auto field = static_cast<std::uint32_t>(negative ? value + 65536 : value);
+  return {0x00, static_cast<std::uint8_t>(negative ? 0xFF : 0x00),
+          static_cast<std::uint8_t>(field & 0xFF), static_cast<std::uint8_t>(field >> 8), 0x00};
+}
+
+// An optional sign, digits with at most one decimal point and at least one digit; no exponent.
+// The tokenizer never passes a sign; it is accepted here as the integer path accepts it.
+bool IsDecimalText(std::u16string_view text) {
+  if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) text.remove_prefix(1);
+  bool point = false;
+  bool digit = false;
+  for (const char16_t c : text) {
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// The value rounded to the nearest long double, whatever the C locale's decimal point.
+std::optional<long double> ParseDecimal(std::u16string_view text) {
+  if (text.front() == u'+') text.remove_prefix(1);  // from_chars takes a minus sign only
+  std::string ascii(text.size(), '0');
+  for (std::size_t i = 0; i < text.size(); ++i) ascii[i] = static_cast<char>(text[i]);
+  long double value = 0;
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
+                                            std::chars_format::fixed);
+  if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+TNumberBytes SmallIntegerForm(std::uint16_t value) { return SignedSmallForm(value); }
+
+std::optional<TNumberBytes> EncodeNumber(std::u16string_view literal) {
+  if (const auto whole = TryStrToInt(literal); whole && *whole >= kSmallMin && *whole <= kSmallMax) {
+    return SignedSmallForm(*whole);
+  }
+  if (!IsDecimalText(literal)) return std::nullopt;
+  const auto parsed = ParseDecimal(literal);
+  if (!parsed) return std::nullopt;  // beyond even the extended range
+  long double v = *parsed;
+  // Zero has no exponent in the floating form; a written 0.0 is stored as the integer zero.
+  if (v == 0) return SmallIntegerForm(0);
+
+  std::uint8_t sign = 0;
+  if (v < 0) {
+    sign = kSignBit;
+    v = -v;
+  }
+  int exponent = std::ilogb(v);
+  if (exponent < kMinExponent || exponent > kMaxExponent) return std::nullopt;
+
+  // v / 2^E lies in [1, 2) with at most 63 fraction bits, so the scaled sum below is exact.
+  const long double fraction = std::ldexp(v, -exponent) - 1.0L;
+  auto mantissa = static_cast<std::uint32_t>(std::floor(fraction * kTwoPow31 + 0.5L));
+  if (mantissa == kMantissaCarry) {  // rounded up to the next power of two
+    mantissa = 0;
+    if (++exponent > kMaxExponent) return std::nullopt;
+  }
+  return TNumberBytes{static_cast<std::uint8_t>(exponent + kExponentBias),
+                      static_cast<std::uint8_t>(((mantissa >> 24) & 0x7F) | sign),
+                      static_cast<std::uint8_t>((mantissa >> 16) & 0xFF),
+                      static_cast<std::uint8_t>((mantissa >> 8) & 0xFF),
+                      static_cast<std::uint8_t>(mantissa & 0xFF)};
+}
+
+}  // namespace quorrin

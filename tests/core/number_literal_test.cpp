@@ -1,0 +1,117 @@
+#include "core/number_literal.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/text.h"
+
+namespace quorrin {
+namespace {
+
+std::string Hex(const std::optional<TNumberBytes>& bytes) {
+  if (!bytes) return "fails";
+  std::string out;
+  for (const auto b : *bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+TEST(NumberLiteralTest, WorkedValues) {
+  const struct {
+    const char* Literal;
+    const char* Bytes;
+  } cases[] = {
+      {"0", "00 00 00 00 00"},
+      {"10", "00 00 0A 00 00"},
+      {"007", "00 00 07 00 00"},
+      {"256", "00 00 00 01 00"},
+      {"65535", "00 00 FF FF 00"},
+      {"65536", "91 00 00 00 00"},
+      {"100000", "91 43 50 00 00"},
+      {"1000000", "94 74 24 00 00"},
+      {"0.5", "80 00 00 00 00"},
+      {"0.75", "80 40 00 00 00"},
+      {"0.1", "7D 4C CC CC CD"},
+      {"1.5", "81 40 00 00 00"},
+      {"2.5", "82 20 00 00 00"},
+      {"12.0", "84 40 00 00 00"},
+      {"12.", "84 40 00 00 00"},  // a trailing point still means the floating form
+      {"1.9999999999", "82 00 00 00 00"},  // the rounded mantissa carries into the exponent
+      {"0.0", "00 00 00 00 00"},  // zero has no exponent: stored as the integer zero
+      {"00.000", "00 00 00 00 00"},
+      {"-1", "00 FF FF FF 00"},
+      {"-65536", "00 FF 00 00 00"},
+      {"1.2.3", "fails"},
+      {"", "fails"},
+      {".", "fails"},
+      {"1e5", "fails"},
+      {"1,5", "fails"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hex(EncodeNumber(Ascii(c.Literal))), c.Bytes) << c.Literal;
+  }
+}
+
+TEST(NumberLiteralTest, ExponentRange) {
+  // 2^-128 is the smallest value with an exponent byte; half of it would need exponent byte 0.
+  const std::string twoPowMinus128 =
+      "0.0000000000000000000000000000000000000029387358770557187699218413430556141945466638919"
+      "302188037718792657989060282421112060546875";
+  const std::string mantissaAllOnes = "170141183420855150474555134919112130560";  // 2^127-2^95
+  // 2^127-2^94-2^63, the largest 64-bit value whose mantissa does not round up to 2^127.
+  const std::string largestThatPasses = "170141183440662191093897847280643342336";
+  // 2^127-2^94-1 rounds to 2^127-2^94 in 64 bits, and that mantissa rounds up to 2^127.
+  const std::string roundsUpTo2Pow127 = "170141183440662191103121219317498118143";
+  const std::string twoPow127 = "170141183460469231731687303715884105728";
+  const struct {
+    std::string Literal;
+    const char* Bytes;
+  } cases[] = {
+      {twoPowMinus128, "01 00 00 00 00"},
+      {"0.000000000000000000000000000000000000002", "fails"},  // exponent would be -129
+      {mantissaAllOnes, "FF 7F FF FF FF"},
+      {largestThatPasses, "FF 7F FF FF FF"},
+      {roundsUpTo2Pow127, "fails"},
+      {twoPow127, "fails"},
+      {std::string(400, '9'), "fails"},  // too long for even the widest type
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hex(EncodeNumber(Ascii(c.Literal))), c.Bytes) << c.Literal;
+  }
+}
+
+// Decoding the floating form gives back the value to within half a unit of the 31-bit mantissa.
+TEST(NumberLiteralTest, FloatingFormRoundTrips) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 500; ++i) {
+    const long double value = std::ldexp(static_cast<long double>(random() >> 11),
+                                         static_cast<int>(random() % 80) - 60);
+    if (value == 0) continue;
+    char text[128];
+    std::snprintf(text, sizeof text, "%.30Lf", value);
+    const auto bytes = EncodeNumber(Ascii(text));
+    ASSERT_TRUE(bytes) << text;
+    const auto& b = *bytes;
+    ASSERT_NE(b[0], 0) << text;
+    const std::uint32_t mantissa = (std::uint32_t{b[1]} & 0x7F) << 24 | std::uint32_t{b[2]} << 16 |
+                                   std::uint32_t{b[3]} << 8 | b[4];
+    const long double decoded =
+        std::ldexp(1.0L + mantissa / 2147483648.0L, b[0] - 129);
+    EXPECT_LE(std::fabs(decoded - std::stold(text)), std::ldexp(decoded, -32) * 1.0001L) << text;
+  }
+}
+
+TEST(NumberLiteralTest, SmallIntegerForm) {
+  EXPECT_EQ(Hex(SmallIntegerForm(0)), "00 00 00 00 00");
+  EXPECT_EQ(Hex(SmallIntegerForm(9999)), "00 00 0F 27 00");
+  EXPECT_EQ(Hex(SmallIntegerForm(65535)), "00 00 FF FF 00");
+}
+
+}  // namespace
+}  // namespace quorrin

@@ -80,6 +80,10 @@ std::string NothingToSave() { return "Nothing to save: the listing holds no prog
 std::string SavedTo(const std::string& target) {
   return "Renumbered program saved to\r\n" + target;
 }
+std::string TapExistsCaption() { return "File already exists"; }
+std::string TapExistsQuestion() { return TapExists() + "\r\nWhat do you want to do?"; }
+
+std::string UnsavedDataCloseAnyway() { return "You have unsaved data. Close anyway?"; }
 
 std::string InvalidStep(std::u16string_view text, unsigned lineNo) {
   return "Invalid STEP value (" + U8(text) + ") found in line " + Num(lineNo);

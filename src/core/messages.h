@@ -45,6 +45,12 @@ std::string NothingToSave();
 
 // Saving.
 std::string SavedTo(const std::string& target);
+// The question about an existing .TAP target: its window caption and its text.
+std::string TapExistsCaption();
+std::string TapExistsQuestion();
+
+// The window.
+std::string UnsavedDataCloseAnyway();
 
 // Numbering pass (both renumbering engines).
 std::string InvalidStep(std::u16string_view text, unsigned lineNo);

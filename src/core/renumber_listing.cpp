@@ -1,0 +1,198 @@
+#include "core/renumber_listing.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/natural_order.h"
+#include "core/text.h"
+
+namespace quorrin {
+
+namespace {
+
+constexpr char16_t kBlank = u' ';
+constexpr std::u16string_view kDirectivePrefix = u"REM LINE ";
+constexpr std::u16string_view kReferenceKeywords[] = {u"GOTO", u"GOSUB", u"LINE", u"RESTORE"};
+constexpr std::size_t kNumberField = 5;  // "%4d" and its blank
+
+bool IsOrdinaryLine(std::u16string_view trimmed) {
+  return !trimmed.empty() && trimmed.front() != u'#';
+}
+
+bool AllBlanks(std::u16string_view word) {
+  return word.find_first_not_of(kBlank) == std::u16string_view::npos;
+}
+
+std::u16string FormatLineNumber(std::uint16_t number) {
+  std::u16string text = IntToU16(number);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), kBlank);
+  return text;
+}
+
+// Removes the next word from the front of `text`: a run of blanks, a string literal with its
+// quotes (to the end when it is not closed), a single ":", or a run of anything else up to the
+// next blank, quote or colon.
+std::u16string_view GetToken(std::u16string_view& text) {
+  if (text.empty()) return {};
+  std::size_t end;
+  switch (text.front()) {
+    case u' ':
+      end = text.find_first_not_of(kBlank);
+      break;
+    case u'"': {
+      const std::size_t close = text.find(u'"', 1);
+      end = close == std::u16string_view::npos ? close : close + 1;
+      break;
+    }
+    case u':':
+      end = 1;
+      break;
+    default:
+      end = text.find_first_of(u" \":");
+      break;
+  }
+  if (end == std::u16string_view::npos) end = text.size();
+  const std::u16string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+// One run over one listing.
+class TListingRenumberer {
+ public:
+  explicit TListingRenumberer(const TRenumberOptions& options)
+      : useIntExpr_(options.UseIntExpr),
+        numbering_(options.DefaultStep, /*checkOverflow=*/false) {}
+
+  TBlocks Run(TListing& lines);
+
+ private:
+  void NumberLines(const TListing& lines);
+  TListing RewriteLines(const TListing& lines);
+  void Renumber(std::u16string& line, std::u16string_view keyword);
+
+  bool useIntExpr_;
+  TNumbering numbering_;
+  std::optional<TTargetResolver> resolver_;
+};
+
+void TListingRenumberer::NumberLines(const TListing& lines) {
+  unsigned ordinal = 0;
+  for (const std::u16string& line : lines) {
+    ++ordinal;
+    const std::u16string_view text = TrimView(line);
+    if (!IsOrdinaryLine(text)) continue;
+    const std::size_t blank = text.find(kBlank);
+    if (blank == std::u16string_view::npos) throw EFailure(msg::NoLineNumberInSource(ordinal));
+    const std::u16string_view numberWord = text.substr(0, blank);
+    const std::uint16_t oldNo = IntegerValue(numberWord);
+    if (oldNo == 0 || oldNo > kMaxLineNumber) {
+      throw EFailure(msg::InvalidLineNumberInSource(numberWord, ordinal));
+    }
+    const std::u16string_view statement = TrimView(text.substr(blank));
+    if (StartsWith(statement, kDirectivePrefix)) {
+      const TDirective directive = TDirective::Split(statement.substr(kDirectivePrefix.size()));
+      numbering_.NumberLine(oldNo, &directive);
+    } else {
+      numbering_.NumberLine(oldNo);
+    }
+  }
+}
+
+TListing TListingRenumberer::RewriteLines(const TListing& lines) {
+  resolver_.emplace(numbering_.Lines());
+  TListing output;
+  output.reserve(lines.size());
+  for (const std::u16string& line : lines) {
+    const std::u16string_view text = TrimView(line);
+    // "#" lines hold the program's name and other notes, not statements: they stay as they are.
+    if (!IsOrdinaryLine(text)) {
+      output.push_back(line);
+      continue;
+    }
+    const std::size_t blank = text.find(kBlank);
+    const std::u16string_view numberWord = text.substr(0, blank);
+    const std::uint16_t newNo = numbering_.Lines().Find(IntegerValue(numberWord));
+    if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(numberWord));
+
+    std::u16string renumbered = FormatLineNumber(newNo);
+    renumbered.push_back(kBlank);
+    renumbered.append(TrimView(text.substr(blank)));
+    for (const std::u16string_view keyword : kReferenceKeywords) Renumber(renumbered, keyword);
+    output.push_back(std::move(renumbered));
+  }
+  return output;
+}
+
+// Rewrites the references after one keyword. Only whole words in the keyword's exact spelling
+// count, never inside a string literal or after REM.
+void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyword) {
+  // Most lines do not hold the keyword at all.
+  if (line.find(keyword, kNumberField) == std::u16string::npos) return;
+
+  const std::size_t head = std::min(kNumberField, line.size());
+  std::u16string result(line, 0, head);
+  std::u16string_view text = std::u16string_view(line).substr(head);
+  do {
+    std::u16string_view word = GetToken(text);
+    result.append(word);
+    if (word == u"REM") {
+      result.append(text);
+      break;
+    }
+    if (word != keyword) continue;
+
+    word = GetToken(text);
+    while (!word.empty() && AllBlanks(word)) {
+      result.append(word);
+      word = GetToken(text);
+    }
+    const std::size_t percents = word.find_first_not_of(u'%');
+    const bool isStringVariable = word.size() >= 2 && IsAsciiLetter(word[0]) && word[1] == u'$';
+    if (percents == std::u16string_view::npos ||  // no operand, or "%" alone
+        (keyword == u"LINE" && isStringVariable) ||
+        (keyword == u"GOTO" && word.front() == u'#') ||
+        (keyword == u"RESTORE" && word == u":")) {
+      result.append(word);
+      continue;
+    }
+
+    const std::u16string_view number = word.front() == u'%' ? word.substr(1) : word;
+    const std::uint16_t target = IntegerValue(number);
+    if (target == 0 || target > kMaxLineNumber) throw EFailure(msg::IllegalTarget(keyword, word));
+
+    result = TrimRight(result);
+    result.push_back(kBlank);
+    if (useIntExpr_) result.push_back(u'%');
+    result.append(IntToU16(resolver_->Resolve(target)));
+  } while (!text.empty());
+  line = std::move(result);
+}
+
+TBlocks TListingRenumberer::Run(TListing& lines) {
+  if (lines.empty()) throw EFailure(msg::ListIndexOutOfBounds(0));
+  NumberLines(lines);
+  TListing output = RewriteLines(lines);
+
+  std::optional<std::u16string> header;
+  if (StartsWith(TrimView(output.front()), u"#")) {
+    header = std::move(output.front());
+    output.erase(output.begin());
+  }
+  NaturalSort(output);
+  if (header) output.insert(output.begin(), std::move(*header));
+
+  lines = std::move(output);
+  return numbering_.Blocks();
+}
+
+}  // namespace
+
+TBlocks Renumber(TListing& lines, const TRenumberOptions& options) {
+  return TListingRenumberer(options).Run(lines);
+}
+
+}  // namespace quorrin

@@ -1,0 +1,143 @@
+#include "core/encode.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/errors.h"
+#include "core/text.h"
+
+namespace quorrin {
+namespace {
+
+TImage Hex(const std::string& text) {
+  TImage bytes;
+  std::istringstream in(text);
+  unsigned b = 0;
+  while (in >> std::hex >> b) bytes.push_back(static_cast<std::uint8_t>(b));
+  return bytes;
+}
+
+// The body of the one line that `line` tokenizes to, checking the line's frame on the way.
+TImage Body(std::u16string_view line) {
+  const TImage image = ENCODE({u"#program T", std::u16string(line)});
+  if (image.size() < 5 || image.back() != 0x0D) return {};
+  const std::size_t length = image[2] | image[3] << 8;
+  EXPECT_EQ(length, image.size() - 4) << Utf16ToUtf8(line);
+  return TImage(image.begin() + 4, image.end() - 1);
+}
+
+std::string ErrorOf(TListing lines) {
+  try {
+    ENCODE(std::move(lines));
+  } catch (const EFailure& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(EncodeTest, WholeImages) {
+  EXPECT_EQ(ENCODE({u"#program DEMO", u"  10 PRINT \"A\""}), Hex("00 0A 05 00 F5 22 41 22 0D"));
+  EXPECT_EQ(ENCODE({u"20 GO TO 10"}), Hex("00 14 0A 00 EC 31 30 0E 00 00 0A 00 00 0D"));
+  EXPECT_EQ(ENCODE({u"30 CLS", u"10 CLS", u"  # a directive", u"20 CLS"}),
+            Hex("00 0A 02 00 FB 0D 00 14 02 00 FB 0D 00 1E 02 00 FB 0D"));
+  EXPECT_EQ(ENCODE({u"10 CLS", u"010 CLS"}), Hex("00 0A 02 00 FB 0D 00 0A 02 00 FB 0D"));
+  EXPECT_TRUE(ENCODE({u"#program DEMO"}).empty());
+  EXPECT_TRUE(ENCODE({}).empty());
+}
+
+TEST(EncodeTest, LineBodies) {
+  const struct {
+    std::u16string_view Line;
+    const char* Body;
+  } cases[] = {
+      // Spaces around keywords vanish, spaces between other tokens stay.
+      {u"5 PRINT a AND b", "F5 61 C6 62"},
+      {u"5 PRINT a + b", "F5 61 20 2B 20 62"},
+      {u"5 print a", "F5 61"},
+      {u"5 CLS : CLS", "FB 3A FB"},
+      {u"5 a  =  b", "61 20 20 3D 20 20 62"},
+      // LET: the space before "=" stays, the one after it goes.
+      {u"5 LET a = 5", "F1 61 20 3D 35 0E 00 00 05 00 00"},
+      {u"5 LET %a = %a+1", "F1 25 61 3D 20 25 61 2B 31"},
+      // Integer expressions: numbers without hidden values until THEN or the next statement.
+      {u"5 PRINT %10: PRINT 10", "F5 25 31 30 3A F5 31 30 0E 00 00 0A 00 00"},
+      {u"5 IF %a=1 THEN PRINT 1", "FA 25 61 3D 31 CB F5 31 0E 00 00 01 00 00"},
+      {u"5 PRINT % 1 0", "F5 25 31 30"},
+      {u"5 PRINT %$1F", "F5 25 24 31 46"},
+      {u"5 PRINT %1$", "F5 25 31 24"},
+      // A ":" inside a run of symbols still starts a new statement.
+      {u"5 PRINT %a): PRINT 10", "F5 25 61 29 3A F5 31 30 0E 00 00 0A 00 00"},
+      // Words are keywords only as a whole; symbol runs too.
+      {u"5 GOTO10", "47 4F 54 4F 31 30"},
+      {u"5 PRINTER", "50 52 49 4E 54 45 52"},
+      {u"5 IF a<>b THEN STOP", "FA 61 C9 62 CB E2"},
+      {u"5 PRINT a<(b)", "F5 61 3C 28 62 29"},
+      {u"5 DEF FN a(x)=x", "CE 61 28 78 29 3D 78"},
+      {u"5 GO SUB 100", "ED 31 30 30 0E 00 00 64 00 00"},
+      // OPEN # and CLOSE #, in any case and with any blanks before the "#".
+      {u"5 OPEN # 4", "D3 34 0E 00 00 04 00 00"},
+      {u"5 open#4", "D3 34 0E 00 00 04 00 00"},
+      {u"5 Close  #4", "D4 34 0E 00 00 04 00 00"},
+      {u"5 OPEN 4", "4F 50 45 4E 20 34 0E 00 00 04 00 00"},
+      // Taking spaces back stops at a number's value bytes, even when the last is 0x20.
+      {u"5 PRINT 1.0000000149011612 AND 1",
+       "F5 31 2E 30 30 30 30 30 30 30 31 34 39 30 31 31 36 31 32 0E 81 00 00 00 20 C6 31 0E 00 "
+       "00 01 00 00"},
+      // Strings: graphics map back to machine codes; outside, the low 8 bits are stored.
+      {u"5 PRINT \"\u24B6\u2588\":\u24B6", "F5 22 90 8F 22 3A B6"},
+      {u"5 PRINT \"a PRINT 1", "F5 22 61 20 50 52 49 4E 54 20 31"},
+      // After REM the rest of the line is its characters.
+      {u"10 REM PRINT", "EA 50 52 49 4E 54"},
+      {u"10 REM a:PRINT 1 \"\u24B6\" \u24B6", "EA 61 3A 50 52 49 4E 54 20 31 20 22 90 22 20 B6"},
+      {u"10 CLS: REM", "FB 3A EA"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Body(c.Line), Hex(c.Body)) << Utf16ToUtf8(c.Line);
+}
+
+TEST(EncodeTest, Errors) {
+  const struct {
+    TListing Lines;
+    std::string Message;
+  } cases[] = {
+      {{u"0 CLS"}, "Invalid line number encountered: 0"},
+      {{u"10000 CLS"}, "Invalid line number encountered: 10000"},
+      {{u"70000 CLS"}, "Invalid line number encountered: 70000"},
+      {{u"-5 CLS"}, "Invalid line number encountered: -5"},
+      {{u"99999999999 CLS"}, "'99999999999' is not a valid integer value"},
+      {{u"10"}, "'' is not a valid integer value"},
+      {{u"CLS"}, "'' is not a valid integer value"},
+      {{u"   "}, "'' is not a valid integer value"},
+      {{u"x10 CLS"}, "'x10' is not a valid integer value"},
+      {{u"10 PRINT 1.2.3"}, "Invalid or out-of-range number encountered in line 10: 1.2.3"},
+      {{u"10 CLS", u"20 PRINT 1" + std::u16string(40, u'0')},
+       "Invalid or out-of-range number encountered in line 20: 1" + std::string(40, '0')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Lines), c.Message) << c.Message;
+}
+
+TEST(EncodeTest, PrepareListing) {
+  TListing internal = {u"#program X", u"  20 GO TO 10 ", u"\t10 PRINT a", u"65535 CLS",
+                       u"70000 CLS", u" # note", u"x CLS"};
+  PrepareListing(internal, TTokenizer::Internal);
+  EXPECT_EQ(internal, (TListing{u"0010 PRINT a", u"0020 GOTO 10", u"65535 CLS", u"70000 CLS",
+                                u"x CLS"}));
+
+  TListing external = {u"10 GOTO 20: OPEN# 4", u"5 DEFFN a()=1"};
+  PrepareListing(external, TTokenizer::External);
+  EXPECT_EQ(external, (TListing{u"0005 DEF FN a()=1", u"0010 GO TO 20: OPEN # 4"}));
+}
+
+TEST(EncodeTest, ExternalTokenizerGetsThePreparedLines) {
+  TListing seen;
+  const TImage image = ENCODE({u"#program X", u"20 GOTO 10", u"10 CLS"}, TTokenizer::External,
+                              [&seen](const TListing& prepared) {
+                                seen = prepared;
+                                return Hex("00 0A");
+                              });
+  EXPECT_EQ(seen, (TListing{u"0010 CLS", u"0020 GO TO 10"}));
+  EXPECT_EQ(image, Hex("00 0A"));
+}
+
+}  // namespace
+}  // namespace quorrin

@@ -68,6 +68,10 @@ std::string ChooseTapeProgram(const std::vector<std::u16string>& choices) {
   for (const auto& choice : choices) text += "\n" + U8(choice);
   return text;
 }
+std::string TapeProgramOutOfRange(long long number, std::size_t count) {
+  return "--program " + Num(number) + " is out of range: the .TAP file holds " +
+         Num(static_cast<long long>(count)) + (count == 1 ? " BASIC program" : " BASIC programs");
+}
 
 std::string InvalidLineNumberEncountered(long long lineNo) {
   return "Invalid line number encountered: " + Num(lineNo);
@@ -138,6 +142,23 @@ std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumb
     text += Num(newLineNumbers[i]);
   }
   return text;
+}
+
+std::string SettingsOutsideBranch(const std::string& section) {
+  return "Cannot write settings outside a program's branch: \"" + section + "\"";
+}
+
+std::string InvalidJSONString() { return "Invalid JSON String"; }
+std::string InvalidJSONIn(const std::string& streamKind) { return "Invalid JSON in " + streamKind; }
+std::string CannotExtractSimpleElement(const std::string& name, const std::string& arrayName) {
+  return "Cannot extract simple element \"" + name + "\" from array \"" + arrayName + "\"";
+}
+std::string JSONNotReadable() { return "JSON instance is not readable!"; }
+std::string JSONValueNotText(const std::string& kind) {
+  return "Invalid conversion of a JSON " + kind + " to text";
+}
+std::string JSONValueNotNumber(const std::string& kind) {
+  return "Invalid conversion of a JSON " + kind + " to a number";
 }
 
 }  // namespace quorrin::msg

@@ -37,6 +37,7 @@ std::string UnsupportedSourceType(const std::string& path);
 std::string NotATapeFile(const std::string& path);
 // The tape holds several programs and none was chosen; `choices` are their selection-list texts.
 std::string ChooseTapeProgram(const std::vector<std::u16string>& choices);
+std::string TapeProgramOutOfRange(long long number, std::size_t count);
 
 // Tokenizer.
 std::string InvalidLineNumberEncountered(long long lineNo);
@@ -74,5 +75,16 @@ std::string IllegalTarget(std::u16string_view keyword, std::u16string_view targe
 std::string DuplicatesNotAllowed();
 std::string ListIndexOutOfBounds(long long index);
 std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumbers);
+
+// Settings store.
+std::string SettingsOutsideBranch(const std::string& section);
+
+// JSON reader.
+std::string InvalidJSONString();
+std::string InvalidJSONIn(const std::string& streamKind);
+std::string CannotExtractSimpleElement(const std::string& name, const std::string& arrayName);
+std::string JSONNotReadable();
+std::string JSONValueNotText(const std::string& kind);
+std::string JSONValueNotNumber(const std::string& kind);
 
 }  // namespace quorrin::msg

@@ -1,0 +1,54 @@
+#pragma once
+// The commands of quorrin-cli. Each Add...Command registers its subcommand and options on the
+// application and returns what to run when the command line chose it; app.cpp runs it and turns
+// its exceptions into the exit status.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "core/program_files.h"
+
+namespace quorrin::cli {
+
+// What every command may use while it runs.
+struct TCliContext {
+  std::ostream& Out;
+  std::ostream& Err;
+  char16_t DecimalSeparator = u'.';  // of the user's locale, for the "Kb" sizes
+};
+
+struct TCommand {
+  CLI::App* Sub = nullptr;
+  std::function<void()> Run;
+};
+
+// Wrong usage found only once the files are read (a --program beyond the tape's programs, or
+// none given where the tape holds several): exit status 2 with the message.
+class EUsage : public std::runtime_error {
+ public:
+  explicit EUsage(const std::string& message) : std::runtime_error(message) {}
+};
+
+TCommand AddListCommand(CLI::App& app, const TCliContext& ctx);
+TCommand AddProgramsCommand(CLI::App& app, const TCliContext& ctx);
+TCommand AddConvertCommand(CLI::App& app, const TCliContext& ctx);
+// Defined in renumber_command.cpp.
+TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx);
+
+// Shared by the commands.
+
+// The --program option: 1-based number of a tape's BASIC program, 0 when not given.
+CLI::Option* AddProgramOption(CLI::App& sub, int& program);
+
+// Loads a source by its extension. For a tape, `program` picks the program (0: the tape must
+// hold exactly one); EUsage when it does not fit the tape.
+TLoadedProgram LoadSource(const std::string& path, int program, const TCliContext& ctx);
+
+// Each line in UTF-8, ended by LF.
+void PrintLines(std::ostream& out, const TListing& lines);
+
+}  // namespace quorrin::cli

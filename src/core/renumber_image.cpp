@@ -242,10 +242,14 @@ std::optional<std::uint16_t> TImageRenumberer::GetNumber(std::uint8_t keyword) {
     targetText.push_back(b);
     ++pos_;
   }
+  // The machine keeps blanks typed after a number in front of its marker ("80 " 0x0E ...):
+  // the hidden value still belongs to this number and must go with it, or the line would keep
+  // the old value behind the new digits.
+  SkipBlanks();
   if (PeekByte(0) == kNumberMarker) {
     pos_ = std::min(pos_ + 1 + kNumberValueBytes, limit_);
+    SkipBlanks();
   }
-  SkipBlanks();
 
   const std::optional<std::int32_t> value = TryStrToInt(numberText);
   if (!value) throw EFailure(msg::NotValidInteger(numberText));

@@ -1,0 +1,221 @@
+// The working commands of the main window: Load, Renumber, Save, the two Browse buttons, the
+// output-file switch and the change of the output-file name. Each one reads the controls, calls
+// the core, and moves the window on through the state operations.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "app/common.h"
+#include "app/elided_label.h"
+#include "app/file_dialogs.h"
+#include "app/hex_view.h"
+#include "app/listing_editor.h"
+#include "app/main_form.h"
+#include "app/prompts.h"
+#include "app/select_form.h"
+#include "core/decode.h"
+#include "core/messages.h"
+#include "core/program_files.h"
+#include "core/renumber_image.h"
+#include "core/renumber_listing.h"
+#include "core/text.h"
+
+namespace quorrin {
+
+namespace {
+
+const QString kConfig = QStringLiteral("CONFIG");
+const QString kLoadDir = QStringLiteral("LoadDir");
+const QString kSaveDir = QStringLiteral("SaveDir");
+const QString kOpenFilter = QStringLiteral(
+    "All Supported Files (*.BAS *.TXT *.TAP);;ZX Spectrum Next BASIC files (*.BAS);;"
+    "ZX Spectrum Next TAPE files (*.TAP);;Text Files (*.TXT)");
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString WithSeparator(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString WithoutSeparator(QString folder) {
+  while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+  return folder;
+}
+
+// The folder part of a chosen name, with its separator; empty when the name has none.
+QString FolderPart(const QString& name) {
+  const qsizetype slash = name.lastIndexOf(u'/');
+  return slash < 0 ? QString() : name.left(slash + 1);
+}
+
+// The name as chosen, or behind `folder` when it came without one; `folder` becomes the folder
+// of the name.
+QString PlaceInFolder(const QString& chosen, QString& folder) {
+  const QString part = FolderPart(chosen);
+  if (!part.isEmpty()) {
+    folder = part;
+    return chosen;
+  }
+  return WithSeparator(folder) + chosen;
+}
+
+TRenumberOptions Options(const TMainForm& form) {
+  TRenumberOptions options;
+  options.DefaultStep = static_cast<std::uint16_t>(form.DefaultStep->value());
+  options.UseIntExpr = form.UseIntExpr->isChecked();
+  return options;
+}
+
+}  // namespace
+
+void TMainForm::LoadBtnClick() {
+  const std::string source = Utf8(SourceFile->currentText());
+  const TFileKind kind = FileKind(source);
+  const bool image = kind == TFileKind::BAS || kind == TFileKind::TAP;
+  if (kind == TFileKind::Other) {
+    SetTextSilently(*PreText, {});
+  } else {
+    TLoadedProgram program = LoadProgram(source, [this, &source](const auto& programs) {
+      return ChooseTapeProgram(*SelectForm, programs, source);
+    });
+    if (program.Header) Header = *program.Header;
+    if (image) {
+      HexMem = std::move(program.Image);
+      LoadedInfo = program.Info;
+      HexDump->SetData(*HexMem);
+    }
+    SetTextSilently(*PreText, program.Lines);
+  }
+  SetErrMsg(QString());
+  SetTextSilently(*PostText, {});
+
+  ShowPageControl();
+  PageControl->setTabVisible(PageControl->indexOf(BinSheet), image);
+  PageControl->setTabVisible(PageControl->indexOf(PostSheet), false);
+  PageControl->setCurrentWidget(PreSheet);
+  if (!image) {
+    HexMem.reset();
+    HexDump->Clear();
+  }
+  SetSaveEnabled(false);
+  RenumBtn->setEnabled(true);
+  SetEditable(!image);
+  SetEdited(false);
+}
+
+void TMainForm::RenumBtnClick() {
+  RenumBAS.clear();
+  SetErrMsg(QString());
+  if (vEdited || !HexMem) {
+    TListing lines = Lines(*PreText);
+    Renumber(lines, Options(*this));
+    QStringList text;
+    for (const std::u16string& line : lines) text << QString::fromStdU16String(line);
+    PostText->setPlainText(text.join(u'\n'));
+    ShowPostSheet();
+    SetSaveEnabled(true);
+    return;
+  }
+  TImageRenumbering result =
+      Renumber(*HexMem, Options(*this), LoadedInfo.ProgSize, LoadedInfo.AutoStart);
+  const TListing listing = DECODE(
+      result.Image, Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText()))));
+  SetEdited(false);
+  RenumBAS = std::move(result.Image);
+  RenumInfo = {static_cast<std::uint16_t>(result.ProgramLength), result.AutoStart};
+  SetTextSilently(*PostText, listing);
+  ShowPostSheet();
+  SetSaveEnabled(true);
+  if (!result.ComputedReferenceLines.empty())
+    SetErrMsg(QString::fromStdString(msg::ComputedReferencesLeft(result.ComputedReferenceLines)));
+}
+
+void TMainForm::SaveBtnClick() {
+  const QString target = TargetFile->text();
+  TProgramToSave program;
+  if (!RenumBAS.empty()) {
+    program.Image = RenumBAS;
+    program.Info = RenumInfo;
+  }
+  program.Version = Header;
+  program.Lines = Lines(*PostText);
+  TSaveOptions options;
+  options.Pad = PadOutput->isChecked();
+  options.AskTapeExists = [] {
+    const int answer = Ask(QString::fromStdString(msg::TapExistsCaption()),
+                           QString::fromStdString(msg::TapExistsQuestion()),
+                           {QStringLiteral("Overwrite"), QStringLiteral("Append"),
+                            QStringLiteral("Cancel")},
+                           1, 2);
+    return answer == 0 ? TTapeExists::Overwrite
+                       : answer == 1 ? TTapeExists::Append : TTapeExists::Cancel;
+  };
+  options.Tokenizer =
+      ExternalTokenizer->isChecked() ? TTokenizer::External : TTokenizer::Internal;
+  // The external tokenizer's client plugs in as options.External.
+  if (SaveProgram(Utf8(target), program, options) != TSaveResult::Saved) return;
+  SetSaveEnabled(false);
+  Information(QString::fromStdString(msg::SavedTo(Utf8(target))));
+  // The target and its options are remembered for the source from here.
+}
+
+void TMainForm::SourceBtnClick() {
+  QString folder = ReadDirectory(kConfig, kLoadDir, ProgramFolder());
+  const QString chosen = OpenFileName(this, WithoutSeparator(folder), kOpenFilter);
+  if (chosen.isEmpty()) return;
+  const QString name = PlaceInFolder(chosen, folder);
+  WriteDirectory(kConfig, kLoadDir, folder);
+  {
+    const QSignalBlocker quiet(SourceFile);
+    SourceFile->setEditText(name);
+  }
+  if (LoadBtn->isEnabled() && LoadBtn->isVisible()) LoadBtn->click();
+}
+
+void TMainForm::TargetBtnClick() {
+  QString folder =
+      ReadDirectory(kConfig, kSaveDir, ReadDirectory(kConfig, kLoadDir, ProgramFolder()));
+  const QString current = FolderPart(TargetFile->text());
+  if (!current.isEmpty() && QFileInfo(current).isDir()) folder = current;
+
+  QString extension = QStringLiteral("TXT");
+  for (const QString& name : {TargetFile->text(), SourceFile->currentText()}) {
+    const TFileKind kind = FileKind(Utf8(name));
+    if (kind != TFileKind::Other) {
+      extension = QString::fromStdString(ExtensionUpper(Utf8(name)));
+      break;
+    }
+  }
+  const QString chosen = SaveFileName(this, WithoutSeparator(folder), extension);
+  if (chosen.isEmpty()) return;
+  const QString name = PlaceInFolder(chosen, folder);
+  WriteDirectory(kConfig, kSaveDir, folder);
+  TargetFile->setText(name);
+}
+
+void TMainForm::TargetFileChange() {
+  SetSaveEnabled(AllowSave());
+  PadOutput->setEnabled(
+      ExtensionUpper(Utf16ToUtf8(Trim(TargetFile->text().toStdU16String()))) == "BAS");
+}
+
+void TMainForm::NewOutputClick() {
+  const bool checked = NewOutput->isChecked();
+  TargetFile->setEnabled(checked);
+  TargetBtn->setEnabled(checked);
+  SetSaveEnabled(AllowSave());
+  // The row's layout keeps Browse, Load and Save in this order.
+  SaveBtn2->setVisible(!checked);
+}
+
+}  // namespace quorrin

@@ -1,0 +1,135 @@
+#pragma once
+// TMainForm: the main window. It is wiring only: every command reads the controls, calls the
+// core, and moves the window between its states through the state operations below
+// (AllowSave, SetSaveEnabled, SetEditable, SetEdited, SetErrMsg), so that one small set of
+// routines decides what is enabled, shown and editable.
+
+#include <QWidget>
+
+#include <optional>
+
+#include "core/plus3dos.h"
+#include "core/program_image.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace quorrin {
+
+class TElidedLabel;
+class THexView;
+class TListingEditor;
+class TSelectForm;
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Controls, under the names the settings and the tests use.
+  QWidget* Panel1;
+  QWidget* Panel2;
+  QWidget* Panel3;
+  QWidget* Panel4;
+  QWidget* Panel5;
+  QLabel* Label1;
+  QComboBox* SourceFile;
+  QPushButton* SourceBtn;
+  QPushButton* LoadBtn;
+  QPushButton* SaveBtn2;
+  QCheckBox* NewOutput;
+  QLineEdit* TargetFile;
+  QPushButton* TargetBtn;
+  QPushButton* SaveBtn;
+  QLabel* Label2;
+  QSpinBox* DefaultStep;
+  QCheckBox* PadOutput;
+  QCheckBox* UseIntExpr;
+  QLabel* TokenizerLbl;
+  QRadioButton* InternalTokenizer;
+  QRadioButton* ExternalTokenizer;
+  QLabel* TokenizerLink;
+  QPushButton* HelpBtn;
+  QPushButton* EditBtn;
+  TElidedLabel* ErrLbl;
+  QPushButton* CloseBtn;
+  QPushButton* RenumBtn;
+  QLabel* Panel3Caption;
+  QTabWidget* PageControl;
+  QWidget* BinSheet;
+  QWidget* PreSheet;
+  QWidget* PostSheet;
+  THexView* HexDump;
+  TListingEditor* PreText;
+  TListingEditor* PostText;
+
+  // Window state.
+  std::optional<TImage> HexMem;  // the image of the loaded .BAS or .TAP program
+  TImage RenumBAS;               // the renumbered image; empty once the listing is edited
+  bool vEdited = false;
+  bool Loaded = false;           // set at the first activation
+  THeaderVersion Header;         // Iss and Ver of the last accepted .BAS header
+  TProgramInfo LoadedInfo;       // program length and autostart line of HexMem
+  TProgramInfo RenumInfo;        // the same of RenumBAS
+
+  // The tape dialog, created after the window.
+  void SetSelectForm(TSelectForm* form) { SelectForm = form; }
+
+  // State operations.
+  bool AllowSave() const;
+  void SetSaveEnabled(bool value);
+  bool SaveEnabled() const;
+  void SetEditable(bool value);
+  void SetEdited(bool value);
+  void SetErrMsg(const QString& text);
+
+  // Event handlers.
+  void TextChanged();
+  void EditBtnClick();
+  void PageControlChange();
+  void CloseBtnClick();
+  void HelpBtnClick();
+  void TokenizerClick(QObject* sender);
+  void SourceFileChange();
+  void FormActivate();
+
+  // Commands.
+  void LoadBtnClick();
+  void RenumBtnClick();
+  void SaveBtnClick();
+  void SourceBtnClick();
+  void TargetBtnClick();
+  void TargetFileChange();
+  void NewOutputClick();
+
+  // The listing of an editor, one string per line.
+  static TListing Lines(const TListingEditor& editor);
+  // Sets an editor's text without running TextChanged.
+  static void SetTextSilently(TListingEditor& editor, const TListing& lines);
+
+  // "X.YY" and "YYYY" of the caption filled in; "[Administrator] " in front for root.
+  void UpdateCaption();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void ConnectEvents();
+  void FormCreate();
+  void ShowPageControl();
+  void ShowPostSheet();
+  void FixSourceRow();
+
+  TSelectForm* SelectForm = nullptr;
+};
+
+}  // namespace quorrin

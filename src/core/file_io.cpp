@@ -59,10 +59,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> content) {
 // A name in the target's folder that no file has yet; the leading dot hides it while it exists.
 std::string TempNameFor(const fs::path& target, std::mt19937_64& random) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix.push_back(kDigits[random() % (sizeof kDigits - 1)]);
-  fs::path temp = target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp");
-  return temp.string();
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += '.';
+  for (int i = 0; i < 8; ++i) name += kDigits[random() % (sizeof kDigits - 1)];
+  name += ".tmp";
+  return (target.parent_path() / name).string();
 }
 
 // Brings the folders of `target` into being; the error of the first one that cannot be made.

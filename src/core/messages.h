@@ -76,4 +76,15 @@ std::string DuplicatesNotAllowed();
 std::string ListIndexOutOfBounds(long long index);
 std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumbers);
 
+// Settings store.
+std::string SettingsOutsideBranch(const std::string& section);
+
+// JSON reader.
+std::string InvalidJSONString();
+std::string InvalidJSONIn(const std::string& streamKind);
+std::string CannotExtractSimpleElement(const std::string& name, const std::string& arrayName);
+std::string JSONNotReadable();
+std::string JSONValueNotText(const std::string& kind);
+std::string JSONValueNotNumber(const std::string& kind);
+
 }  // namespace quorrin::msg

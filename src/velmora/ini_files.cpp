@@ -1,0 +1,253 @@
+#include "velmora/ini_files.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/errors.h"
+#include "core/messages.h"
+#include "velmora/branch_file.h"
+#include "velmora/environment_funcs.h"
+
+namespace quorrin::velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSoftware = "Software";
+constexpr std::string_view kBranchFileExtension = ".ini";
+constexpr std::size_t kBranchDepth = 3;  // Software, company, program
+
+// A path component as a file name: "/" and the bytes a file name cannot hold are written as
+// "%" and two hex digits, and so is a leading "." (no hidden files, no "." or "..").
+std::string FileNamePart(std::string_view name) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == '/' || c == '%' || (i == 0 && c == '.')) {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    } else {
+      out.push_back(name[i]);
+    }
+  }
+  return out;
+}
+
+// `name` in `folder`, or an entry already there whose name differs only in ASCII case: the
+// store's names ignore case, the file system's do not.
+fs::path EntryIn(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  if (fs::exists(folder / name, error)) return folder / name;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (SameName(it->path().filename().string(), name)) return it->path();
+  }
+  return folder / name;
+}
+
+std::string BranchFilePath(const std::string& configHome, std::string_view company,
+                           std::string_view name) {
+  const fs::path folder = EntryIn(configHome, FileNamePart(company));
+  return EntryIn(folder, FileNamePart(name) + std::string(kBranchFileExtension)).string();
+}
+
+std::optional<std::int32_t> DecimalNumber(std::string_view text) {
+  std::int32_t number = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return number;
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string BranchName(std::string_view name) {
+  return "\\" + std::string(kSoftware) + "\\" + std::string(kCompanyName) + "\\" + std::string(name);
+}
+
+std::string ConfigHome() {
+  std::string home = EnvironmentValue("QUORRIN_CONFIG_HOME");
+  if (home.empty()) home = EnvironmentValue("XDG_CONFIG_HOME");
+  if (home.empty() || home.front() != '/') home = UserHome() + "/.config";
+  return WithoutTrailingSlash(home);
+}
+
+struct TIniFile::TTarget {
+  std::shared_ptr<TBranchFile> File;  // none: the path lies outside every branch
+  std::vector<std::string> Path;      // below the branch
+};
+
+TIniFile::TIniFile(std::string branch) : branch_(std::move(branch)), configHome_(ConfigHome()) {
+  own_ = Resolve("").File;
+}
+
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::FileName() const { return own_ ? own_->Path() : std::string(); }
+
+TIniFile::TTarget TIniFile::Resolve(std::string_view section) const {
+  const bool absolute = section.starts_with('\\');
+  std::vector<std::string> parts =
+      SplitSectionPath(absolute ? std::string(section) : branch_ + "\\" + std::string(section));
+  TTarget target;
+  if (parts.size() < kBranchDepth || !SameName(parts[0], kSoftware)) return target;
+  const std::string path = BranchFilePath(configHome_, parts[1], parts[2]);
+  target.File = own_ && own_->Path() == path ? own_ : TBranchFile::Open(path);
+  target.Path.assign(parts.begin() + kBranchDepth, parts.end());
+  return target;
+}
+
+TIniFile::TTarget TIniFile::ResolveForWrite(std::string_view section) const {
+  TTarget target = Resolve(section);
+  if (!target.File) throw EFailure(msg::SettingsOutsideBranch(std::string(section)));
+  return target;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view name,
+                                 std::string_view defaultValue) {
+  std::string result(defaultValue);
+  const TTarget target = Resolve(section);
+  if (!target.File) return result;
+  target.File->Read([&](const TIniSection& root) {
+    const TIniSection* found = root.Find(target.Path);
+    const TIniNamedValue* value = found ? found->FindValue(name) : nullptr;
+    if (value == nullptr) return;
+    if (const auto* text = std::get_if<std::string>(&value->Value)) {
+      result = *text;
+    } else {
+      result = std::to_string(std::get<std::int32_t>(value->Value));
+    }
+  });
+  return result;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view name,
+                           std::string_view text) {
+  const TTarget target = ResolveForWrite(section);
+  target.File->Write([&](TIniSection& root) {
+    return root.Ensure(target.Path).SetValue(name, std::string(text));
+  });
+}
+
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view name,
+                                   std::int32_t defaultValue) {
+  std::int32_t result = defaultValue;
+  const TTarget target = Resolve(section);
+  if (!target.File) return result;
+  target.File->Read([&](const TIniSection& root) {
+    const TIniSection* found = root.Find(target.Path);
+    const TIniNamedValue* value = found ? found->FindValue(name) : nullptr;
+    if (value == nullptr) return;
+    if (const auto* text = std::get_if<std::string>(&value->Value)) {
+      result = DecimalNumber(*text).value_or(defaultValue);
+    } else {
+      result = std::get<std::int32_t>(value->Value);
+    }
+  });
+  return result;
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view name,
+                            std::int32_t value) {
+  const TTarget target = ResolveForWrite(section);
+  target.File->Write([&](TIniSection& root) {
+    TIniSection& found = root.Ensure(target.Path);
+    const TIniNamedValue* old = found.FindValue(name);
+    if (old != nullptr && std::holds_alternative<std::string>(old->Value)) {
+      return found.SetValue(name, std::to_string(value));
+    }
+    return found.SetValue(name, value);
+  });
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view name, bool defaultValue) {
+  return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view name, bool value) {
+  WriteString(section, name, value ? "1" : "0");
+}
+
+bool TIniFile::SectionExists(std::string_view section) {
+  bool exists = false;
+  const TTarget target = Resolve(section);
+  if (!target.File) return false;
+  target.File->Read([&](const TIniSection& root) {
+    const TIniSection* found = root.Find(target.Path);
+    // The branch itself exists once it holds anything.
+    exists = found != nullptr &&
+             (!target.Path.empty() || !found->Values.empty() || !found->Children.empty());
+  });
+  return exists;
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+  const TTarget target = Resolve(section);
+  if (!target.File) return;
+  target.File->Write([&](TIniSection& root) { return root.Erase(target.Path); });
+}
+
+void TIniFile::DeleteKey(std::string_view section, std::string_view name) {
+  const TTarget target = Resolve(section);
+  if (!target.File) return;
+  target.File->Write([&](TIniSection& root) {
+    TIniSection* found = root.Find(target.Path);
+    return found != nullptr && found->EraseValue(name);
+  });
+}
+
+std::vector<std::string> TIniFile::ReadSubSections(std::string_view section) {
+  std::vector<std::string> names;
+  const TTarget target = Resolve(section);
+  if (!target.File) return names;
+  target.File->Read([&](const TIniSection& root) {
+    if (const TIniSection* found = root.Find(target.Path)) {
+      for (const auto& [key, child] : found->Children) names.push_back(child->Name);
+    }
+  });
+  return names;
+}
+
+std::string TIniHelper::ReadDirectory(std::string_view section, std::string_view name,
+                                      std::string_view defaultValue) {
+  // No system pop-ups to hold back here: a missing volume simply does not exist.
+  std::string adjusted;
+  if (!defaultValue.empty()) {
+    adjusted = NearestExistingFolder(DecodeDir(defaultValue))
+                   .value_or(WithoutTrailingSlash(ProgramFolderForDefaults()));
+  }
+  const std::string stored = ReadString(section, name, "");
+  if (stored.empty()) return adjusted;
+  return NearestExistingFolder(DecodeDir(stored)).value_or(adjusted);
+}
+
+void TIniHelper::WriteDirectory(std::string_view section, std::string_view name,
+                                std::string_view folder) {
+  WriteString(section, name, EncodeDir(folder));
+}
+
+TIniHelper& INI() {
+  static TIniHelper ini(BranchName(ProgramName()));
+  return ini;
+}
+
+std::unique_ptr<TIniHelper> DefaultINI(std::string_view name) {
+  return std::make_unique<TIniHelper>(BranchName(name.empty() ? ProgramName() : name));
+}
+
+}  // namespace quorrin::velmora

@@ -1,6 +1,7 @@
 #include "core/renumber_listing.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,16 @@ bool AllBlanks(std::u16string_view word) {
   return word.find_first_not_of(kBlank) == std::u16string_view::npos;
 }
 
-std::u16string FormatLineNumber(std::uint16_t number) {
-  std::u16string text = IntToU16(number);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), kBlank);
-  return text;
+// Appends the decimal digits of n, right-aligned in `width` characters at least.
+void AppendNumber(std::u16string& text, unsigned n, std::size_t width = 0) {
+  char16_t digits[8];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (count < width) text.append(width - count, kBlank);
+  while (count > 0) text.push_back(digits[--count]);
 }
 
 // Removes the next word from the front of `text`: a run of blanks, a string literal with its
@@ -51,7 +58,10 @@ std::u16string_view GetToken(std::u16string_view& text) {
       end = 1;
       break;
     default:
-      end = text.find_first_of(u" \":");
+      end = 1;
+      while (end < text.size() && text[end] != u' ' && text[end] != u'"' && text[end] != u':') {
+        ++end;
+      }
       break;
   }
   if (end == std::u16string_view::npos) end = text.size();
@@ -77,10 +87,13 @@ class TListingRenumberer {
   bool useIntExpr_;
   TNumbering numbering_;
   std::optional<TTargetResolver> resolver_;
+  std::vector<std::uint16_t> oldNumbers_;  // per input line; 0 for a line carried as it is
+  bool inOrder_ = true;  // the output is numbered lines in ascending order after the first line
 };
 
 void TListingRenumberer::NumberLines(const TListing& lines) {
   unsigned ordinal = 0;
+  oldNumbers_.assign(lines.size(), 0);
   for (const std::u16string& line : lines) {
     ++ordinal;
     const std::u16string_view text = TrimView(line);
@@ -99,6 +112,7 @@ void TListingRenumberer::NumberLines(const TListing& lines) {
     } else {
       numbering_.NumberLine(oldNo);
     }
+    oldNumbers_[ordinal - 1] = oldNo;
   }
 }
 
@@ -106,21 +120,28 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
   resolver_.emplace(numbering_.Lines());
   TListing output;
   output.reserve(lines.size());
-  for (const std::u16string& line : lines) {
-    const std::u16string_view text = TrimView(line);
+  std::uint16_t previous = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string& line = lines[i];
     // "#" lines hold the program's name and other notes, not statements: they stay as they are.
-    if (!IsOrdinaryLine(text)) {
+    if (oldNumbers_[i] == 0) {
+      if (i != 0) inOrder_ = false;
       output.push_back(line);
       continue;
     }
+    const std::u16string_view text = TrimView(line);
     const std::size_t blank = text.find(kBlank);
-    const std::u16string_view numberWord = text.substr(0, blank);
-    const std::uint16_t newNo = numbering_.Lines().Find(IntegerValue(numberWord));
-    if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(numberWord));
+    const std::uint16_t newNo = numbering_.Lines().Find(oldNumbers_[i]);
+    if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(text.substr(0, blank)));
+    if (newNo <= previous) inOrder_ = false;
+    previous = newNo;
 
-    std::u16string renumbered = FormatLineNumber(newNo);
+    const std::u16string_view statement = TrimView(text.substr(blank));
+    std::u16string renumbered;
+    renumbered.reserve(kNumberField + 1 + statement.size());
+    AppendNumber(renumbered, newNo, 4);
     renumbered.push_back(kBlank);
-    renumbered.append(TrimView(text.substr(blank)));
+    renumbered.append(statement);
     for (const std::u16string_view keyword : kReferenceKeywords) Renumber(renumbered, keyword);
     output.push_back(std::move(renumbered));
   }
@@ -164,10 +185,10 @@ void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyw
     const std::uint16_t target = IntegerValue(number);
     if (target == 0 || target > kMaxLineNumber) throw EFailure(msg::IllegalTarget(keyword, word));
 
-    result = TrimRight(result);
+    while (!result.empty() && IsBlank(result.back())) result.pop_back();
     result.push_back(kBlank);
     if (useIntExpr_) result.push_back(u'%');
-    result.append(IntToU16(resolver_->Resolve(target)));
+    AppendNumber(result, resolver_->Resolve(target));
   } while (!text.empty());
   line = std::move(result);
 }
@@ -182,7 +203,9 @@ TBlocks TListingRenumberer::Run(TListing& lines) {
     header = std::move(output.front());
     output.erase(output.begin());
   }
-  NaturalSort(output);
+  // Numbered lines already in ascending order of new number are in natural order: each key
+  // starts with the line's number.
+  if (!inOrder_) NaturalSort(output);
   if (header) output.insert(output.begin(), std::move(*header));
 
   lines = std::move(output);

@@ -39,11 +39,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                "quorrin-cli"};
   app.require_subcommand(1);
 
-  // Every command registers here.
+  // Every command registers here, one line each; the Add...Command functions are declared in
+  // commands.h, one source file per command.
   const std::vector<TCommand> commands = {
       AddListCommand(app, ctx),
       AddProgramsCommand(app, ctx),
       AddConvertCommand(app, ctx),
+      AddRenumberCommand(app, ctx),
   };
 
   try {

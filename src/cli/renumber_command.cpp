@@ -1,0 +1,104 @@
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cli/commands.h"
+#include "core/decode.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/renumber_image.h"
+#include "core/renumber_listing.h"
+#include "core/text.h"
+
+namespace quorrin::cli {
+
+namespace {
+
+struct TOptions {
+  std::string Source;
+  std::string Target;  // empty: the listing goes to standard output
+  int Step = 10;
+  bool IntExpr = true;
+  bool Pad = false;
+  int Program = 0;
+  std::string TapExists;  // "", "overwrite" or "append"
+};
+
+// A loaded image is renumbered by the image engine, as the window does for an unedited image;
+// a text listing by the listing engine. `computed` receives the lines whose computed
+// references the image engine left as they stood.
+TProgramToSave RenumberSource(const TOptions& opts, const TCliContext& ctx,
+                              std::vector<std::uint16_t>& computed) {
+  TLoadedProgram source = LoadSource(opts.Source, opts.Program, ctx);
+  const TRenumberOptions options{static_cast<std::uint16_t>(opts.Step), opts.IntExpr};
+
+  TProgramToSave program;
+  program.Version = source.Header.value_or(THeaderVersion{});
+  if (!source.HasImage) {
+    Renumber(source.Lines, options);
+    program.Lines = std::move(source.Lines);
+    return program;
+  }
+
+  // The header's program length tells where the variables behind the program begin; a bare
+  // image has no header, and its program ends at the first line number above 9999.
+  const bool hasHeader = source.Kind == TFileKind::TAP || source.Header.has_value();
+  const TImageRenumbering result =
+      Renumber(source.Image, options,
+               hasHeader ? std::optional<std::size_t>(source.Info.ProgSize) : std::nullopt,
+               source.Info.AutoStart);
+  computed = result.ComputedReferenceLines;
+  program.Image = result.Image;
+  program.Info = {static_cast<std::uint16_t>(result.ProgramLength), result.AutoStart};
+  program.Lines = DECODE(result.Image, Utf8ToUtf16(BaseNameWithoutExtension(opts.Source)));
+  return program;
+}
+
+// Writes the result as the window's Save does, by the target's extension.
+void Save(const TOptions& opts, const TProgramToSave& program) {
+  TSaveOptions options;
+  options.Pad = opts.Pad;
+  options.AskTapeExists = [&opts] {
+    if (opts.TapExists.empty()) throw EFailure(msg::TapExists());
+    return opts.TapExists == "append" ? TTapeExists::Append : TTapeExists::Overwrite;
+  };
+  if (SaveProgram(opts.Target, program, options) == TSaveResult::NothingToSave) {
+    throw EFailure(msg::NothingToSave());
+  }
+}
+
+void RenumberCommand(const TOptions& opts, const TCliContext& ctx) {
+  std::vector<std::uint16_t> computed;
+  const TProgramToSave program = RenumberSource(opts, ctx, computed);
+  if (opts.Target.empty()) {
+    PrintLines(ctx.Out, program.Lines);
+  } else {
+    Save(opts, program);
+  }
+  // Said after the work is done, so that it never stands beside a failure.
+  if (!computed.empty()) ctx.Err << msg::ComputedReferencesLeft(computed) << '\n';
+}
+
+}  // namespace
+
+TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx) {
+  auto opts = std::make_shared<TOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "renumber", "Renumber a program's lines and the line references inside it");
+  sub->add_option("SOURCE", opts->Source, "The program file to read")->required();
+  sub->add_option("-o,--output", opts->Target,
+                  "Write the result to this file (.BAS, .TAP, else a text listing) instead of "
+                  "listing it");
+  sub->add_option("--step", opts->Step, "The default line step, 1 to 100 (default 10)")
+      ->check(CLI::Range(1, 100));
+  sub->add_flag("--int-expr,!--no-int-expr", opts->IntExpr,
+                "Write rewritten references as integer expressions (%n); on by default");
+  sub->add_flag("--pad", opts->Pad, "Pad a .BAS target to whole 128-byte records");
+  AddProgramOption(*sub, opts->Program);
+  sub->add_option("--tap-exists", opts->TapExists,
+                  "What to do with an existing .TAP target: overwrite or append")
+      ->check(CLI::IsMember({"overwrite", "append"}));
+  return {sub, [opts, &ctx] { RenumberCommand(*opts, ctx); }};
+}
+
+}  // namespace quorrin::cli

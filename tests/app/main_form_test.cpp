@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
+#include "app/common.h"
+#include "app/file_dialogs.h"
 #include "app/hex_view.h"
 #include "app/listing_editor.h"
 #include "app/main_form.h"
@@ -32,7 +35,7 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // 5 PRINT "A"   7 GO TO 5 (a numeric literal 5)
-const TImage kProgram = ImageOf({{5, "\xF5\"A\""}, {7, std::string("\xEC" "5\x0E\x00\x00\x05\x00\x00", 9)}});
+const TImage kProgram = ImageOf({{5, "\xF5\"A\""}, {7, std::string("\xEC" "5\x0E\x00\x00\x05\x00\x00", 8)}});
 // The same renumbered with step 10, the reference written as "%10".
 const TImage kRenumbered = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}});
 
@@ -72,7 +75,7 @@ class MainFormTest : public ::testing::Test {
   }
   void Target(const QString& fileName) { Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName)); }
   QString Text(const char* editor) { return Find<QPlainTextEdit>(editor)->toPlainText(); }
-  std::vector<TPromptRecord> Prompts() { return PromptsShown(); }
+  const std::vector<TPromptRecord>& Prompts() { return PromptsShown(); }
 
   // Every column of the state table, as one line that reads well in a failure.
   QString State() {
@@ -168,6 +171,255 @@ TEST_F(MainFormTest, EveryEventLeavesTheStateOfItsRow) {
     for (const TPromptRecord& prompt : Prompts())
       EXPECT_NE(prompt.Kind, TPromptKind::Error) << row.event << ": " << prompt.Text.toStdString();
   }
+}
+
+
+TEST_F(MainFormTest, LoadShowsEachKindOfFile) {
+  const QString imageListing = QStringLiteral("#program prog\n   5 PRINT \"A\"\n   7 GOTO 5");
+  struct TCase {
+    const char* file;
+    QString listing;
+    bool image;
+  } cases[] = {
+      {"prog.bas", imageListing, true},
+      {"PROG.BAS", QString(imageListing).replace("m prog", "m PROG"), true},
+      {"prog.tap", imageListing, true},
+      {"prog.txt", QStringLiteral("  5 PRINT \"A\"\n  7 GOTO 5"), false},
+      {"prog.prg", QString(), false},
+  };
+  WriteBytes(scratch.Path("PROG.BAS"), ReadBytes(scratch.Path("prog.bas")));
+  WriteBytes(scratch.Path("prog.prg"), Bytes("10 PRINT\r\n"));
+  for (const TCase& c : cases) {
+    Load(QString::fromLatin1(c.file));
+    EXPECT_EQ(Text("PreText"), c.listing) << c.file;
+    EXPECT_EQ(Text("PostText"), QString()) << c.file;
+    const auto& hex = Find<THexView>("HexDump")->Data();
+    EXPECT_EQ(hex, c.image ? kProgram : TImage{}) << c.file;
+  }
+  EXPECT_TRUE(Prompts().empty());
+}
+
+TEST_F(MainFormTest, RenumberRunsTheImageEngineOnAnUneditedImageAndTheListingEngineOtherwise) {
+  Load("prog.bas");
+  Click("RenumBtn");
+  EXPECT_EQ(form->RenumBAS, kRenumbered);
+  EXPECT_EQ(Text("PostText"), QStringLiteral("#program prog\n  10 PRINT \"A\"\n  20 GOTO %10"));
+
+  // After an edit the listing is renumbered instead, from the edited text.
+  Click("EditBtn");
+  Find<QPlainTextEdit>("PreText")->appendPlainText(QStringLiteral("   9 GOTO 7"));
+  Click("RenumBtn");
+  EXPECT_TRUE(form->RenumBAS.empty());
+  EXPECT_EQ(Text("PostText"),
+            QStringLiteral("#program prog\n  10 PRINT \"A\"\n  20 GOTO %10\n  30 GOTO %20"));
+
+  // A listing source, with the step and integer-expression options of the window.
+  Load("prog.txt");
+  Find<QSpinBox>("DefaultStep")->setValue(5);
+  Click("RenumBtn");
+  EXPECT_EQ(Text("PostText"), QStringLiteral("  10 PRINT \"A\"\n  15 GOTO %10"));
+}
+
+TEST_F(MainFormTest, SaveWritesEachKindOfTargetByteForByte) {
+  const TImage header = BuildBAS(kRenumbered, {1, 0}, TProgramInfo::ForImage(kRenumbered.size()), false);
+  const std::vector<std::uint8_t> padded =
+      BuildBAS(kRenumbered, {1, 0}, TProgramInfo::ForImage(kRenumbered.size()), true);
+  ASSERT_EQ(padded.size(), 256u);
+  struct TCase {
+    const char* target;
+    bool pad;
+    std::vector<std::uint8_t> expected;
+  } cases[] = {
+      {"out.bas", false, header},
+      {"padded.BAS", true, padded},
+      {"out.tap", false, BuildTapeProgram(kRenumbered, u"out", TProgramInfo::ForImage(kRenumbered.size()))},
+      {"out.txt", false, Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n")},
+      {"out.prg", false, Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n")},
+  };
+  for (const TCase& c : cases) {
+    ClearPromptsShown();
+    Load("prog.bas");
+    Target(QString::fromLatin1(c.target));
+    Find<QCheckBox>("PadOutput")->setChecked(c.pad);
+    Click("RenumBtn");
+    Click("SaveBtn");
+    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), c.expected) << c.target;
+    ASSERT_EQ(Prompts().size(), 1u) << c.target;
+    EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information);
+    EXPECT_EQ(Prompts()[0].Text, QStringLiteral("Renumbered program saved to\r\n") + scratch.Path(QString::fromLatin1(c.target)));
+    EXPECT_FALSE(Find("SaveBtn")->isEnabled()) << c.target;
+  }
+}
+
+TEST_F(MainFormTest, SavingAnEditedListingTokenizesThePostRenumberText) {
+  Load("prog.bas");
+  Target("edited.bas");
+  Click("EditBtn");
+  Find<QPlainTextEdit>("PreText")->appendPlainText(QStringLiteral("   9 STOP"));
+  Click("RenumBtn");
+  Click("SaveBtn");
+  const TImage expected = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}, {30, "\xE2"}});
+  EXPECT_EQ(ReadBytes(scratch.Path("edited.bas")),
+            BuildBAS(expected, {1, 0}, TProgramInfo::ForImage(expected.size()), false));
+}
+
+TEST_F(MainFormTest, AnExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
+  const std::vector<std::uint8_t> old = BuildTapeProgram(kProgram, u"old", TProgramInfo::ForImage(kProgram.size()));
+  const std::vector<std::uint8_t> fresh = BuildTapeProgram(kRenumbered, u"game", TProgramInfo::ForImage(kRenumbered.size()));
+  std::vector<std::uint8_t> appended = old;
+  appended.insert(appended.end(), fresh.begin(), fresh.end());
+  struct TCase {
+    const char* choice;
+    int answer;
+    std::vector<std::uint8_t> expected;
+    bool saved;
+  } cases[] = {
+      {"Overwrite", 0, fresh, true},
+      {"Append", 1, appended, true},
+      {"Enter", kDefaultAnswer, appended, true},
+      {"Cancel", 2, old, false},
+  };
+  for (const TCase& c : cases) {
+    WriteBytes(scratch.Path("game.tap"), old);
+    Load("prog.bas");
+    Target("game.tap");
+    Click("RenumBtn");
+    ClearPromptsShown();
+    QueueAnswer(c.answer);
+    Click("SaveBtn");
+    EXPECT_EQ(ReadBytes(scratch.Path("game.tap")), c.expected) << c.choice;
+    ASSERT_GE(Prompts().size(), 1u);
+    const TPromptRecord& ask = Prompts()[0];
+    EXPECT_EQ(ask.Kind, TPromptKind::Ask);
+    EXPECT_EQ(ask.Caption, QStringLiteral("File already exists"));
+    EXPECT_EQ(ask.Text, QStringLiteral("The .TAP file already exists.\r\nWhat do you want to do?"));
+    EXPECT_EQ(ask.Buttons, (QStringList{"Overwrite", "Append", "Cancel"}));
+    EXPECT_EQ(ask.DefaultIndex, 1);
+    EXPECT_EQ(Prompts().size(), c.saved ? 2u : 1u) << c.choice;
+    EXPECT_EQ(Find("SaveBtn")->isEnabled(), !c.saved) << c.choice;
+  }
+  // A new tape is written without asking.
+  ClearPromptsShown();
+  Target("new.tap");
+  Click("RenumBtn");
+  Click("SaveBtn");
+  EXPECT_EQ(ReadBytes(scratch.Path("new.tap")),
+            BuildTapeProgram(kRenumbered, u"new", TProgramInfo::ForImage(kRenumbered.size())));
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information);
+}
+
+TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
+  std::vector<std::uint8_t> badIssue = ReadBytes(scratch.Path("prog.bas"));
+  badIssue[9] = 2;
+  std::uint8_t sum = 0;
+  for (int i = 0; i < 127; ++i) sum = static_cast<std::uint8_t>(sum + badIssue[static_cast<std::size_t>(i)]);
+  badIssue[127] = sum;
+  WriteBytes(scratch.Path("bad.bas"), badIssue);
+  WriteBytes(scratch.Path("empty.tap"), Bytes(std::string("\x03\x00\xFF\x01\xFE", 5)));
+  WriteBytes(scratch.Path("dup.txt"), Bytes("10 PRINT\r\n10 PRINT\r\n"));
+  WriteBytes(scratch.Path("unwritable"), Bytes("a file, not a folder"));
+
+  struct TCase {
+    const char* command;
+    std::function<void(MainFormTest&)> before;
+    std::function<void(MainFormTest&)> act;
+    QString message;
+  } cases[] = {
+      {"load a damaged .BAS", [](MainFormTest& t) { t.Target("out.txt"); t.Load("prog.txt"); t.Click("RenumBtn"); },
+       [](MainFormTest& t) { t.Load("bad.bas"); }, QStringLiteral("Invalid +3DOS Header Issue (2)")},
+      {"load a tape without programs", [](MainFormTest& t) { t.Target("out.txt"); t.Load("prog.bas"); t.Click("RenumBtn"); },
+       [](MainFormTest& t) { t.Load("empty.tap"); }, QStringLiteral("No BASIC programs found in that .TAP file")},
+      {"renumber a listing that breaks a rule", [](MainFormTest& t) { t.Load("prog.txt"); t.Click("RenumBtn"); t.Load("dup.txt"); },
+       [](MainFormTest& t) { t.Click("RenumBtn"); }, QStringLiteral("Duplicate Line Number: 10")},
+      {"save where no file can be made", [](MainFormTest& t) { t.Target("unwritable/out.txt"); t.Load("prog.txt"); t.Click("RenumBtn"); },
+       [](MainFormTest& t) { t.Click("SaveBtn"); },
+       QStringLiteral("Cannot create file \"%1\". Not a directory")},
+  };
+  for (const TCase& c : cases) {
+    TearDown();
+    SetUp();
+    c.before(*this);
+    const QString state = State();
+    const QString pre = Text("PreText");
+    const QString post = Text("PostText");
+    ClearPromptsShown();
+    c.act(*this);
+    ASSERT_EQ(Prompts().size(), 1u) << c.command;
+    EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Error) << c.command;
+    const QString expected = c.message.contains("%1") ? c.message.arg(scratch.Path("unwritable/out.txt")) : c.message;
+    EXPECT_EQ(Prompts()[0].Text, expected) << c.command;
+    EXPECT_EQ(State(), state) << c.command;
+    EXPECT_EQ(Text("PreText"), pre) << c.command;
+    EXPECT_EQ(Text("PostText"), post) << c.command;
+  }
+}
+
+TEST_F(MainFormTest, CloseAsksOnlyWhileTheOutputRowSaveIsEnabled) {
+  struct TCase {
+    const char* situation;
+    std::function<void(MainFormTest&)> before;
+    int answer;
+    bool asks;
+    bool closes;
+  } cases[] = {
+      {"nothing to save", [](MainFormTest&) {}, kDefaultAnswer, false, true},
+      {"unsaved, Enter keeps it open", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); }, kDefaultAnswer, true, false},
+      {"unsaved, Yes closes", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); }, DefaultReply(TMsgDlgBtn::Yes), true, true},
+      {"output row off", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); t.Click("NewOutput"); }, kDefaultAnswer, false, true},
+  };
+  for (const TCase& c : cases) {
+    TearDown();
+    SetUp();
+    c.before(*this);
+    ClearPromptsShown();
+    QueueAnswer(c.answer);
+    Click("CloseBtn");
+    EXPECT_EQ(!Prompts().empty(), c.asks) << c.situation;
+    if (c.asks) {
+      EXPECT_EQ(Prompts()[0].Text, QStringLiteral("You have unsaved data. Close anyway?"));
+      EXPECT_EQ(Prompts()[0].DefaultIndex, 1) << "No is the default";
+    }
+    EXPECT_EQ(form->isHidden(), c.closes) << c.situation;
+  }
+}
+
+TEST_F(MainFormTest, BrowseForASourceLoadsItAndRemembersItsFolder) {
+  QueueFileName(scratch.Path("prog.bas"));
+  Click("SourceBtn");
+  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.bas"));
+  EXPECT_EQ(form->HexMem, kProgram);
+  EXPECT_EQ(ReadDirectory("CONFIG", "LoadDir", QString()), scratch.Path(QString()) + "/");
+
+  // The next Browse starts there; cancelling it changes nothing.
+  QueueFileName(QString());
+  Click("SourceBtn");
+  EXPECT_EQ(LastFileDialog().Folder, scratch.Path(QString()));
+  EXPECT_EQ(form->HexMem, kProgram);
+
+  // A typed name of a missing file disables Load; a picked name is then shown but not loaded.
+  Find<QComboBox>("SourceFile")->setEditText(scratch.Path("missing.bas"));
+  QueueFileName(scratch.Path("prog.txt"));
+  Click("SourceBtn");
+  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.txt"));
+  EXPECT_EQ(form->HexMem, kProgram);
+}
+
+TEST_F(MainFormTest, BrowseForATargetOffersTheExtensionOfTheTargetOrTheSource) {
+  struct TCase {
+    const char* target;
+    const char* source;
+    const char* extension;
+  } cases[] = {{"a.tap", "prog.bas", "TAP"}, {"a.prg", "prog.bas", "BAS"}, {"a", "x.doc", "TXT"}};
+  for (const TCase& c : cases) {
+    Target(QString::fromLatin1(c.target));
+    Find<QComboBox>("SourceFile")->setEditText(QString::fromLatin1(c.source));
+    QueueFileName(scratch.Path("chosen.bas"));
+    Click("TargetBtn");
+    EXPECT_EQ(LastFileDialog().FilterOrExtension, QString::fromLatin1(c.extension)) << c.target;
+    EXPECT_EQ(Find<QLineEdit>("TargetFile")->text(), scratch.Path("chosen.bas"));
+  }
+  EXPECT_EQ(ReadDirectory("CONFIG", "SaveDir", QString()), scratch.Path(QString()) + "/");
 }
 
 }  // namespace

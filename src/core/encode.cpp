@@ -1,6 +1,7 @@
 #include "core/encode.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "core/charmap.h"
@@ -16,6 +17,9 @@ namespace quorrin {
 namespace {
 
 constexpr std::uint8_t kSpace = 0x20;
+constexpr std::uint8_t kBIN = 0xC4;
+constexpr std::uint8_t kDEFFN = 0xCE;
+constexpr std::size_t kMaxBinaryDigits = 16;
 constexpr char16_t kDirective = u'#';
 
 // A line number written with at least four digits ("%.4d"), so that the natural order sorts
@@ -35,6 +39,24 @@ bool EqualsUpper(std::u16string_view word, std::u16string_view upper) {
   return true;
 }
 
+// A number starts with a digit, or with a point and a digit: ".5" is a half, and its hidden
+// value must say so, not 5.
+bool StartsNumber(std::u16string_view text) {
+  return !text.empty() &&
+         (IsDigit(text[0]) || (text[0] == u'.' && text.size() > 1 && IsDigit(text[1])));
+}
+
+// The digits after BIN are binary: "BIN 00000011" is 3. Up to 16 significant digits, as the
+// machine takes them; digits other than 0 and 1 are read as a decimal number as usual.
+std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
+  if (digits.find_first_not_of(u"01") != std::u16string_view::npos) return EncodeNumber(digits);
+  while (digits.size() > 1 && digits.front() == u'0') digits.remove_prefix(1);
+  if (digits.size() > kMaxBinaryDigits) return std::nullopt;
+  unsigned value = 0;
+  for (const char16_t d : digits) value = value * 2 + (d - u'0');
+  return SmallIntegerForm(static_cast<std::uint16_t>(value));
+}
+
 bool IsWordChar(char16_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'$'; }
 
 // One run of the internal tokenizer: the output image and the flags that the routines of one
@@ -49,9 +71,10 @@ class TTokenizeRun {
   std::u16string_view GetToken();
   void SaveChars(std::u16string_view token);
   void SaveString(std::u16string_view token);
-  bool SaveNumber(std::u16string_view token);
+  bool SaveNumber(std::u16string_view token, bool binary);
   void SaveKeyword(std::uint8_t keyword);
-  void SaveComment();
+  void SaveVerbatim(std::u16string_view text);
+  void SaveDotCommand();
   void NewStatement();
   std::optional<std::uint8_t> KeywordOf(std::u16string_view word);
   void TokenizeLine(std::u16string_view line);
@@ -65,6 +88,12 @@ class TTokenizeRun {
   bool SkipSpace = false;
   bool IntegerExpr = false;
   bool TokenLET = false;
+  bool StatementStart = false;  // nothing but blanks written since the statement began
+  bool AfterBIN = false;        // the last token was the keyword BIN
+  // Where a DEF FN statement stands: its name, then its parameter list, each parameter of
+  // which is followed by a hidden slot (0x0E and five bytes) that takes the argument's value
+  // when the function is called.
+  enum class TDefFn { None, Name, Params } DefFn = TDefFn::None;
 };
 
 std::size_t TTokenizeRun::SaveByte(std::uint8_t b) {
@@ -80,6 +109,8 @@ std::size_t TTokenizeRun::NewLine(std::uint16_t lineNo) {
 }
 
 void TTokenizeRun::NewStatement() {
+  StatementStart = true;
+  DefFn = TDefFn::None;
   SkipSpace = true;
   IntegerExpr = false;
   TokenLET = false;
@@ -96,11 +127,12 @@ std::u16string_view TTokenizeRun::GetToken() {
     while (n < Text.size() && Text[n] != u'"') ++n;
     if (n < Text.size()) ++n;  // the closing quote
   } else if (c == u'%') {
-    // After LET the integer variable runs up to its "="; elsewhere "%" takes the digits that
-    // follow, with a "$" allowed only straight after it. Spaces are dropped in both.
+    // After LET "%" takes the integer variable's name, up to its "=" or its subscript (so that
+    // the keywords of "%c[INT {i}]=7" stay keywords); elsewhere the digits that follow, with a
+    // "$" allowed only straight after the "%". Spaces are dropped in both.
     Percent.assign(1, u'%');
     if (TokenLET) {
-      while (n < Text.size() && Text[n] != u'=') {
+      while (n < Text.size() && (Text[n] == u' ' || IsWordChar(Text[n]))) {
         if (Text[n] != u' ') Percent.push_back(Text[n]);
         ++n;
       }
@@ -121,18 +153,25 @@ std::u16string_view TTokenizeRun::GetToken() {
     TokenLET = false;
     Text.remove_prefix(n);
     return Percent;
-  } else if (IsDigit(c)) {
+  } else if (StartsNumber(Text)) {
     while (n < Text.size() && (IsDigit(Text[n]) || Text[n] == u'.')) ++n;
   } else if (c == u':' || c == u'=') {
     // a token of its own
   } else if (IsAsciiLetter(c)) {
     while (n < Text.size() && IsWordChar(Text[n])) ++n;
+  } else if (c == u'<' || c == u'>') {
+    // A comparison or shift operator: "<>", "<=", ">=", "<<", ">>", or the sign alone.
+    if (Text.size() > 1 && TryTokenize(Text.substr(0, 2))) n = 2;
   } else {
-    // A run of other characters: "<>", "<=", "<<", ")," ... A ":" always ends the run and
-    // stands alone, so that the next statement starts with fresh flags.
+    // A run of other characters, such as "),". It stops where a token of its own starts: a
+    // ":" (the next statement starts with fresh flags), an operator (")<>" keeps its keyword)
+    // and a number (").5" keeps its value).
     while (n < Text.size()) {
       const char16_t d = Text[n];
-      if (d == u' ' || d == u'"' || d == u':' || IsDigit(d) || IsAsciiLetter(d)) break;
+      if (d == u' ' || d == u'"' || d == u':' || d == u'<' || d == u'>' || IsAsciiLetter(d) ||
+          StartsNumber(Text.substr(n))) {
+        break;
+      }
       ++n;
     }
   }
@@ -153,10 +192,10 @@ void TTokenizeRun::SaveString(std::u16string_view token) {
   SkipSpace = false;
 }
 
-bool TTokenizeRun::SaveNumber(std::u16string_view token) {
+bool TTokenizeRun::SaveNumber(std::u16string_view token, bool binary) {
   SaveChars(token);
   if (IntegerExpr) return true;  // integer expressions carry no hidden value
-  const auto value = EncodeNumber(token);
+  const auto value = binary ? EncodeBinary(token) : EncodeNumber(token);
   if (!value) return false;
   SaveByte(kNumberMarker);
   Out.insert(Out.end(), value->begin(), value->end());
@@ -171,20 +210,33 @@ void TTokenizeRun::SaveKeyword(std::uint8_t keyword) {
   SkipSpace = true;
   TokenLET = keyword == tok::LET;
   if (keyword == tok::THEN) IntegerExpr = false;
+  AfterBIN = keyword == kBIN;
+  DefFn = keyword == kDEFFN ? TDefFn::Name : TDefFn::None;
 }
 
-// The rest of a REM line is stored as its characters, as the machine stores a comment: no
-// keywords, no hidden number values, ":" is just a character. Only the blank after REM goes.
-void TTokenizeRun::SaveComment() {
-  while (!Text.empty() && Text.front() == u' ') Text.remove_prefix(1);
+// Text the machine keeps as typed: comments and dot commands. No keywords, no hidden number
+// values; string literals still map their graphics characters back.
+void TTokenizeRun::SaveVerbatim(std::u16string_view text) {
   bool inString = false;
-  for (const char16_t c : Text) {
+  for (const char16_t c : text) {
     if (c == u'"') inString = !inString;
     const char16_t stored = (inString || c == u'"') ? FromUniCode(c) : c;
     Out.push_back(static_cast<std::uint8_t>(stored & 0xFF));
   }
-  if (!Text.empty()) SkipSpace = false;
-  Text = {};
+  if (!text.empty()) SkipSpace = false;
+}
+
+// A statement that starts with "." runs a dot command, whose arguments are plain text up to the
+// next ":" outside a string literal.
+void TTokenizeRun::SaveDotCommand() {
+  bool inString = false;
+  std::size_t end = 0;
+  for (; end < Text.size(); ++end) {
+    if (Text[end] == u'"') inString = !inString;
+    if (Text[end] == u':' && !inString) break;
+  }
+  SaveVerbatim(Text.substr(0, end));
+  Text.remove_prefix(end);
 }
 
 // The keyword a word stands for. OPEN # and CLOSE # are spelled with a "#", which never belongs
@@ -204,31 +256,48 @@ std::optional<std::uint8_t> TTokenizeRun::KeywordOf(std::u16string_view word) {
 
 void TTokenizeRun::TokenizeLine(std::u16string_view line) {
   const std::size_t space = line.find(u' ');
+  // A number alone is an empty line, which the listing shows as its number and one space.
+  const bool numberAlone = space == std::u16string_view::npos && TryStrToInt(line);
   const std::u16string_view numberText =
-      space == std::u16string_view::npos ? std::u16string_view{} : line.substr(0, space);
+      space == std::u16string_view::npos ? (numberAlone ? line : std::u16string_view{})
+                                         : line.substr(0, space);
   const auto number = TryStrToInt(numberText);
   if (!number) throw EFailure(msg::NotValidInteger(numberText));
   LineNo = static_cast<std::uint16_t>(*number);
   LenOfs = NewLine(LineNo);
   KeepFrom = Out.size();
-  Text = TrimView(line.substr(space));
+  Text = numberAlone ? std::u16string_view{} : TrimView(line.substr(space));
   if (*number < 1 || *number > kMaxLineNumber) {
     throw EFailure(msg::InvalidLineNumberEncountered(*number));
   }
 
   NewStatement();
   while (!Text.empty()) {
+    if (StatementStart && Text.front() != u' ') {
+      StatementStart = false;
+      // A statement that starts with ";" is a comment to the end of the line.
+      if (Text.front() == u';') {
+        SaveVerbatim(std::exchange(Text, {}));
+        break;
+      }
+      if (Text.front() == u'.') {
+        SaveDotCommand();
+        continue;
+      }
+    }
     const std::u16string_view token = GetToken();
     const char16_t c = token.front();
+    const bool afterBIN = std::exchange(AfterBIN, false);
     if (c == u' ') {
+      AfterBIN = afterBIN;  // BIN and its digits may stand apart
       if (!SkipSpace) SaveChars(token);
     } else if (c == u'"') {
       SaveString(token);
     } else if (c == u'%') {
       SaveChars(token);
       IntegerExpr = true;
-    } else if (IsDigit(c)) {
-      if (!SaveNumber(token)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
+    } else if (StartsNumber(token)) {
+      if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else if (c == u':') {
       SaveChars(token);
       NewStatement();
@@ -242,12 +311,23 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
     } else if (c == u'<' || c == u'>' || IsAsciiLetter(c)) {
       if (const auto keyword = KeywordOf(token)) {
         SaveKeyword(*keyword);
-        if (*keyword == tok::REM) SaveComment();
+        // The rest of a REM line is stored as typed; only the blank after REM goes.
+        if (*keyword == tok::REM) {
+          while (!Text.empty() && Text.front() == u' ') Text.remove_prefix(1);
+          SaveVerbatim(std::exchange(Text, {}));
+        }
       } else {
         SaveChars(token);
+        if (DefFn == TDefFn::Params) {
+          SaveByte(kNumberMarker);
+          Out.insert(Out.end(), kNumberValueBytes, 0);
+          KeepFrom = Out.size();
+        }
       }
     } else {
       SaveChars(token);
+      if (DefFn == TDefFn::Name && c == u'(') DefFn = TDefFn::Params;
+      if (token.find(u')') != std::u16string_view::npos) DefFn = TDefFn::None;
     }
   }
 

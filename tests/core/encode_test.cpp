@@ -42,6 +42,8 @@ TEST(EncodeTest, WholeImages) {
   EXPECT_EQ(ENCODE({u"30 CLS", u"10 CLS", u"  # a directive", u"20 CLS"}),
             Hex("00 0A 02 00 FB 0D 00 14 02 00 FB 0D 00 1E 02 00 FB 0D"));
   EXPECT_EQ(ENCODE({u"10 CLS", u"010 CLS"}), Hex("00 0A 02 00 FB 0D 00 0A 02 00 FB 0D"));
+  // An empty line lists as its number and a space; it tokenizes back to an empty line.
+  EXPECT_EQ(ENCODE({u"  10 ", u"20"}), Hex("00 0A 01 00 0D 00 14 01 00 0D"));
   EXPECT_TRUE(ENCODE({u"#program DEMO"}).empty());
   EXPECT_TRUE(ENCODE({}).empty());
 }
@@ -73,7 +75,11 @@ TEST(EncodeTest, LineBodies) {
       {u"5 PRINTER", "50 52 49 4E 54 45 52"},
       {u"5 IF a<>b THEN STOP", "FA 61 C9 62 CB E2"},
       {u"5 PRINT a<(b)", "F5 61 3C 28 62 29"},
-      {u"5 DEF FN a(x)=x", "CE 61 28 78 29 3D 78"},
+      // DEF FN parameters get a hidden slot for the argument's value.
+      {u"5 DEF FN a(x)=x", "CE 61 28 78 0E 00 00 00 00 00 29 3D 78"},
+      {u"5 DEF FN n$(h, s$)=\"\"", "CE 6E 24 28 68 0E 00 00 00 00 00 2C 20 73 24 0E 00 00 00 00 00 29 "
+                                   "3D 22 22"},
+      {u"5 DEF FN r()=RND", "CE 72 28 29 3D A5"},
       {u"5 GO SUB 100", "ED 31 30 30 0E 00 00 64 00 00"},
       // OPEN # and CLOSE #, in any case and with any blanks before the "#".
       {u"5 OPEN # 4", "D3 34 0E 00 00 04 00 00"},
@@ -84,6 +90,17 @@ TEST(EncodeTest, LineBodies) {
       {u"5 PRINT 1.0000000149011612 AND 1",
        "F5 31 2E 30 30 30 30 30 30 30 31 34 39 30 31 31 36 31 32 0E 81 00 00 00 20 C6 31 0E 00 "
        "00 01 00 00"},
+      // Operators keep their keyword inside runs of symbols.
+      {u"5 IF (a)<>b THEN STOP", "FA 28 61 29 C9 62 CB E2"},
+      {u"5 IF a>=-1 THEN STOP", "FA 61 C8 2D 31 0E 00 00 01 00 00 CB E2"},
+      {u"5 PRINT (a)<<2", "F5 28 61 29 8C 32 0E 00 00 02 00 00"},
+      {u"5 PRINT (.5)", "F5 28 2E 35 0E 80 00 00 00 00 29"},
+      // After LET the integer variable ends at its subscript.
+      {u"5 LET %c[INT {x}]=7", "F1 25 63 5B BA 7B 78 7D 5D 3D 37"},
+      // The digits after BIN are binary.
+      {u"5 PRINT BIN 00000011, 11", "F5 C4 30 30 30 30 30 30 31 31 0E 00 00 03 00 00 2C 20 31 31 0E "
+                                    "00 00 0B 00 00"},
+      {u"5 PRINT BIN 12", "F5 C4 31 32 0E 00 00 0C 00 00"},
       // Strings: graphics map back to machine codes; outside, the low 8 bits are stored.
       {u"5 PRINT \"\u24B6\u2588\":\u24B6", "F5 22 90 8F 22 3A B6"},
       {u"5 PRINT \"a PRINT 1", "F5 22 61 20 50 52 49 4E 54 20 31"},
@@ -91,6 +108,14 @@ TEST(EncodeTest, LineBodies) {
       {u"10 REM PRINT", "EA 50 52 49 4E 54"},
       {u"10 REM a:PRINT 1 \"\u24B6\" \u24B6", "EA 61 3A 50 52 49 4E 54 20 31 20 22 90 22 20 B6"},
       {u"10 CLS: REM", "FB 3A EA"},
+      // So is a comment that starts with ";", and a dot command up to the next statement.
+      {u"10 ; to do: PRINT 1", "3B 20 74 6F 20 64 6F 3A 20 50 52 49 4E 54 20 31"},
+      {u"10 LET a=1:; to", "F1 61 3D 31 0E 00 00 01 00 00 3A 3B 20 74 6F"},
+      {u"10 .cd bin:CLS", "2E 63 64 20 62 69 6E 3A FB"},
+      {u"10 .ls \"a:b\" : CLS", "2E 6C 73 20 22 61 3A 62 22 20 3A FB"},
+      {u"10 PRINT a;b", "F5 61 3B 62"},
+      // A number may start with its point.
+      {u"10 LET a=.5", "F1 61 3D 2E 35 0E 80 00 00 00 00"},
   };
   for (const auto& c : cases) EXPECT_EQ(Body(c.Line), Hex(c.Body)) << Utf16ToUtf8(c.Line);
 }
@@ -105,11 +130,13 @@ TEST(EncodeTest, Errors) {
       {{u"70000 CLS"}, "Invalid line number encountered: 70000"},
       {{u"-5 CLS"}, "Invalid line number encountered: -5"},
       {{u"99999999999 CLS"}, "'99999999999' is not a valid integer value"},
-      {{u"10"}, "'' is not a valid integer value"},
+      {{u"10000"}, "Invalid line number encountered: 10000"},
       {{u"CLS"}, "'' is not a valid integer value"},
       {{u"   "}, "'' is not a valid integer value"},
       {{u"x10 CLS"}, "'x10' is not a valid integer value"},
       {{u"10 PRINT 1.2.3"}, "Invalid or out-of-range number encountered in line 10: 1.2.3"},
+      {{u"10 PRINT BIN 11111111111111111"},
+       "Invalid or out-of-range number encountered in line 10: 11111111111111111"},
       {{u"10 CLS", u"20 PRINT 1" + std::u16string(40, u'0')},
        "Invalid or out-of-range number encountered in line 20: 1" + std::string(40, '0')},
   };

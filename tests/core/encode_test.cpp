@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
+#include "core/decode.h"
 #include "core/errors.h"
 #include "core/text.h"
 
@@ -141,6 +143,26 @@ TEST(EncodeTest, Errors) {
        "Invalid or out-of-range number encountered in line 20: 1" + std::string(40, '0')},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Lines), c.Message) << c.Message;
+}
+
+// Any text either tokenizes into an image that lists again, or fails with a message.
+TEST(EncodeTest, GarbageListingsNeverFault) {
+  const std::u16string alphabet = u"0123456789.%$#:;=<>()\" ,aZRemGOTOBINDEFFNLETprint\t\x01\u24B6\u2591\xD800\xFFFF";
+  std::mt19937 random(3);
+  for (int round = 0; round < 300; ++round) {
+    TListing lines;
+    for (int n = 0; n < 8; ++n) {
+      std::u16string line = IntToU16(random() % 12000) + u" ";
+      const std::size_t length = random() % 40;
+      for (std::size_t i = 0; i < length; ++i) line += alphabet[random() % alphabet.size()];
+      lines.push_back(line);
+    }
+    try {
+      const TImage image = ENCODE(lines);
+      EXPECT_GE(DECODE(image, u"").size(), 1u);
+    } catch (const EFailure&) {
+    }
+  }
 }
 
 TEST(EncodeTest, PrepareListing) {

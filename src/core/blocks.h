@@ -64,7 +64,7 @@ class TLineMap {
   std::uint16_t Find(std::uint16_t oldNo) const {
     return oldNo >= 1 && oldNo <= kLast ? new_[oldNo] : 0;
   }
-  void Set(std::uint16_t oldNo, std::uint16_t newNo) { new_[oldNo] = newNo; }
+  void Set(std::uint16_t oldNo, std::uint16_t newNo) { new_.at(oldNo) = newNo; }
 
  private:
   static constexpr std::uint16_t kLast = 9999;

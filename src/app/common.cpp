@@ -2,41 +2,42 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
+
+#include "velmora/ini_files.h"
 
 namespace quorrin {
 
 namespace {
 
-// Values of this run, keyed by section and name.
-QHash<QString, QString>& Values() {
-  static QHash<QString, QString> values;
-  return values;
-}
+std::string Utf8(const QString& text) { return text.toStdString(); }
 
-QString Key(const QString& section, const QString& name) { return section + u'\x01' + name; }
+// The pointer-snap switch lives where the desktop's mouse settings would: a branch of its own.
+constexpr std::string_view kMouseBranch = "Desktop";
+constexpr std::string_view kMouseSection = "Control Panel\\Mouse";
+constexpr std::string_view kSnapValue = "SnapToDefaultButton";
 
 }  // namespace
 
 QString ReadDirectory(const QString& section, const QString& name, const QString& defaultDir) {
-  return Values().value(Key(section, name), defaultDir);
+  return QString::fromStdString(
+      velmora::INI().ReadDirectory(Utf8(section), Utf8(name), Utf8(defaultDir)));
 }
 
 void WriteDirectory(const QString& section, const QString& name, const QString& dir) {
-  Values().insert(Key(section, name), dir);
+  velmora::INI().WriteDirectory(Utf8(section), Utf8(name), Utf8(dir));
 }
 
 int ReadInteger(const QString& section, const QString& name, int defaultValue) {
-  bool ok = false;
-  const int value = Values().value(Key(section, name)).toInt(&ok);
-  return ok ? value : defaultValue;
+  return velmora::INI().ReadInteger(Utf8(section), Utf8(name), defaultValue);
 }
 
 void WriteInteger(const QString& section, const QString& name, int value) {
-  Values().insert(Key(section, name), QString::number(value));
+  velmora::INI().WriteInteger(Utf8(section), Utf8(name), value);
 }
 
-bool ReadMouseSnapSetting() { return false; }
+bool ReadMouseSnapSetting() {
+  return velmora::DefaultINI(kMouseBranch)->ReadString(kMouseSection, kSnapValue, "") == "1";
+}
 
 QString ProgramFolder() {
   QString folder = QCoreApplication::applicationDirPath();

@@ -389,7 +389,7 @@ TEST_F(MainFormTest, BrowseForASourceLoadsItAndRemembersItsFolder) {
   Click("SourceBtn");
   EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.bas"));
   EXPECT_EQ(form->HexMem, kProgram);
-  EXPECT_EQ(ReadDirectory("CONFIG", "LoadDir", QString()), scratch.Path(QString()) + "/");
+  EXPECT_EQ(ReadDirectory("CONFIG", "LoadDir", QString()), scratch.Path(QString()));
 
   // The next Browse starts there; cancelling it changes nothing.
   QueueFileName(QString());
@@ -419,7 +419,7 @@ TEST_F(MainFormTest, BrowseForATargetOffersTheExtensionOfTheTargetOrTheSource) {
     EXPECT_EQ(LastFileDialog().FilterOrExtension, QString::fromLatin1(c.extension)) << c.target;
     EXPECT_EQ(Find<QLineEdit>("TargetFile")->text(), scratch.Path("chosen.bas"));
   }
-  EXPECT_EQ(ReadDirectory("CONFIG", "SaveDir", QString()), scratch.Path(QString()) + "/");
+  EXPECT_EQ(ReadDirectory("CONFIG", "SaveDir", QString()), scratch.Path(QString()));
 }
 
 }  // namespace

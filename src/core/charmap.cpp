@@ -36,11 +36,17 @@ const TMaps& Maps() {
 
 }  // namespace
 
-void InitUnicode() { (void)Maps(); }
+void InitUnicode() {
+  (void)Maps();
+}
 
-const std::map<std::uint8_t, char16_t>& UniCode() { return Maps().UniCode; }
+const std::map<std::uint8_t, char16_t>& UniCode() {
+  return Maps().UniCode;
+}
 
-const std::map<char16_t, std::uint8_t>& Spectrum() { return Maps().Spectrum; }
+const std::map<char16_t, std::uint8_t>& Spectrum() {
+  return Maps().Spectrum;
+}
 
 char16_t ToUniCode(std::uint8_t code) {
   if (code >= kFirstUdg && code <= kLastUdg) {

@@ -57,7 +57,9 @@ std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
   return SmallIntegerForm(static_cast<std::uint16_t>(value));
 }
 
-bool IsWordChar(char16_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'$'; }
+bool IsWordChar(char16_t c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'$';
+}
 
 // One run of the internal tokenizer: the output image and the flags that the routines of one
 // line share. Public entry: Run.
@@ -80,11 +82,11 @@ class TTokenizeRun {
   void TokenizeLine(std::u16string_view line);
 
   TImage Out;
-  std::u16string_view Text;   // the rest of the statement text of the current line
-  std::u16string Percent;     // the "%" token, spaces dropped
+  std::u16string_view Text;  // the rest of the statement text of the current line
+  std::u16string Percent;    // the "%" token, spaces dropped
   std::uint16_t LineNo = 0;
   std::size_t LenOfs = 0;
-  std::size_t KeepFrom = 0;   // spaces before a keyword are taken back down to here, no further
+  std::size_t KeepFrom = 0;  // spaces before a keyword are taken back down to here, no further
   bool SkipSpace = false;
   bool IntegerExpr = false;
   bool TokenLET = false;
@@ -258,9 +260,9 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
   const std::size_t space = line.find(u' ');
   // A number alone is an empty line, which the listing shows as its number and one space.
   const bool numberAlone = space == std::u16string_view::npos && TryStrToInt(line);
-  const std::u16string_view numberText =
-      space == std::u16string_view::npos ? (numberAlone ? line : std::u16string_view{})
-                                         : line.substr(0, space);
+  const std::u16string_view numberText = space == std::u16string_view::npos
+                                             ? (numberAlone ? line : std::u16string_view{})
+                                             : line.substr(0, space);
   const auto number = TryStrToInt(numberText);
   if (!number) throw EFailure(msg::NotValidInteger(numberText));
   LineNo = static_cast<std::uint16_t>(*number);
@@ -370,7 +372,9 @@ void PrepareListing(TListing& lines, TTokenizer tokenizer) {
   NaturalSort(lines);
 }
 
-TImage TokenizeInternal(const TListing& prepared) { return TTokenizeRun().Run(prepared); }
+TImage TokenizeInternal(const TListing& prepared) {
+  return TTokenizeRun().Run(prepared);
+}
 
 TImage ENCODE(TListing lines, TTokenizer tokenizer, const TExternalTokenizer& external) {
   PrepareListing(lines, tokenizer);

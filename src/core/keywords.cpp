@@ -14,27 +14,24 @@ constexpr std::size_t kTokenCount = 0x100 - kFirstToken;  // 121
 // the operators written as words a leading one too, and a few (ENDPROC, RND, INKEY$, PI, STOP,
 // the symbol operators) none at all.
 constexpr std::u16string_view kSpellings[kTokenCount] = {
-    u"PEEK$ ",    u"REG ",     u"DPOKE ",   u"DPEEK ",   u" MOD ",    u"<<",
-    u">>",        u"UNTIL ",   u"ERROR ",   u"ON ",      u"DEFPROC ", u"ENDPROC",
-    u"PROC ",     u"LOCAL ",   u"DRIVER ",  u"WHILE ",   u"REPEAT ",  u"ELSE ",
-    u"REMOUNT ",  u"BANK ",    u"TILE ",    u"LAYER ",   u"PALETTE ", u"SPRITE ",
-    u"PWD ",      u"CD ",      u"MKDIR ",   u"RMDIR ",   u"SPECTRUM ", u"PLAY ",
-    u"RND",       u"INKEY$",   u"PI",       u"FN ",      u"POINT ",   u"SCREEN$ ",
-    u"ATTR ",     u"AT ",      u"TAB ",     u"VAL$ ",    u"CODE ",    u"VAL ",
-    u"LEN ",      u"SIN ",     u"COS ",     u"TAN ",     u"ASN ",     u"ACS ",
-    u"ATN ",      u"LN ",      u"EXP ",     u"INT ",     u"SQR ",     u"SGN ",
-    u"ABS ",      u"PEEK ",    u"IN ",      u"USR ",     u"STR$ ",    u"CHR$ ",
-    u"NOT ",      u"BIN ",     u" OR ",     u" AND ",    u"<=",       u">=",
-    u"<>",        u"LINE ",    u" THEN ",   u" TO ",     u" STEP ",   u"DEFFN ",
-    u"CAT ",      u"FORMAT ",  u"MOVE ",    u"ERASE ",   u"OPEN # ",  u"CLOSE # ",
-    u"MERGE ",    u"VERIFY ",  u"BEEP ",    u"CIRCLE ",  u"INK ",     u"PAPER ",
-    u"FLASH ",    u"BRIGHT ",  u"INVERSE ", u"OVER ",    u"OUT ",     u"LPRINT ",
-    u"LLIST ",    u"STOP",     u"READ ",    u"DATA ",    u"RESTORE ", u"NEW ",
-    u"BORDER ",   u"CONTINUE ", u"DIM ",    u"REM ",     u"FOR ",     u"GOTO ",
-    u"GOSUB ",    u"INPUT ",   u"LOAD ",    u"LIST ",    u"LET ",     u"PAUSE ",
-    u"NEXT ",     u"POKE ",    u"PRINT ",   u"PLOT ",    u"RUN ",     u"SAVE ",
-    u"RANDOMIZE ", u"IF ",     u"CLS ",     u"DRAW ",    u"CLEAR ",   u"RETURN ",
-    u"COPY ",
+    u"PEEK$ ",    u"REG ",     u"DPOKE ",     u"DPEEK ",   u" MOD ",    u"<<",      u">>",
+    u"UNTIL ",    u"ERROR ",   u"ON ",        u"DEFPROC ", u"ENDPROC",  u"PROC ",   u"LOCAL ",
+    u"DRIVER ",   u"WHILE ",   u"REPEAT ",    u"ELSE ",    u"REMOUNT ", u"BANK ",   u"TILE ",
+    u"LAYER ",    u"PALETTE ", u"SPRITE ",    u"PWD ",     u"CD ",      u"MKDIR ",  u"RMDIR ",
+    u"SPECTRUM ", u"PLAY ",    u"RND",        u"INKEY$",   u"PI",       u"FN ",     u"POINT ",
+    u"SCREEN$ ",  u"ATTR ",    u"AT ",        u"TAB ",     u"VAL$ ",    u"CODE ",   u"VAL ",
+    u"LEN ",      u"SIN ",     u"COS ",       u"TAN ",     u"ASN ",     u"ACS ",    u"ATN ",
+    u"LN ",       u"EXP ",     u"INT ",       u"SQR ",     u"SGN ",     u"ABS ",    u"PEEK ",
+    u"IN ",       u"USR ",     u"STR$ ",      u"CHR$ ",    u"NOT ",     u"BIN ",    u" OR ",
+    u" AND ",     u"<=",       u">=",         u"<>",       u"LINE ",    u" THEN ",  u" TO ",
+    u" STEP ",    u"DEFFN ",   u"CAT ",       u"FORMAT ",  u"MOVE ",    u"ERASE ",  u"OPEN # ",
+    u"CLOSE # ",  u"MERGE ",   u"VERIFY ",    u"BEEP ",    u"CIRCLE ",  u"INK ",    u"PAPER ",
+    u"FLASH ",    u"BRIGHT ",  u"INVERSE ",   u"OVER ",    u"OUT ",     u"LPRINT ", u"LLIST ",
+    u"STOP",      u"READ ",    u"DATA ",      u"RESTORE ", u"NEW ",     u"BORDER ", u"CONTINUE ",
+    u"DIM ",      u"REM ",     u"FOR ",       u"GOTO ",    u"GOSUB ",   u"INPUT ",  u"LOAD ",
+    u"LIST ",     u"LET ",     u"PAUSE ",     u"NEXT ",    u"POKE ",    u"PRINT ",  u"PLOT ",
+    u"RUN ",      u"SAVE ",    u"RANDOMIZE ", u"IF ",      u"CLS ",     u"DRAW ",   u"CLEAR ",
+    u"RETURN ",   u"COPY ",
 };
 
 constexpr std::array<TTokenSwapPair, 5> kTokenSwap = {{
@@ -88,7 +85,9 @@ std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
   return it->second;
 }
 
-const std::array<TTokenSwapPair, 5>& TokenSwap() { return kTokenSwap; }
+const std::array<TTokenSwapPair, 5>& TokenSwap() {
+  return kTokenSwap;
+}
 
 std::uint8_t AddChar(std::u16string& s, std::uint8_t b) {
   const bool isToken = b >= kFirstToken;
@@ -139,7 +138,9 @@ void ReplaceToken(std::u16string& s, std::u16string_view source, std::u16string_
   s = std::move(out);
 }
 
-void PackToken(std::u16string& s, const TTokenSwapPair& pair) { ReplaceToken(s, pair.Key, pair.Value); }
+void PackToken(std::u16string& s, const TTokenSwapPair& pair) {
+  ReplaceToken(s, pair.Key, pair.Value);
+}
 
 void UnpackToken(std::u16string& s, const TTokenSwapPair& pair) {
   ReplaceToken(s, pair.Value, pair.Key);

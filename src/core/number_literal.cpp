@@ -56,18 +56,21 @@ std::optional<long double> ParseDecimal(std::u16string_view text) {
   std::string ascii(text.size(), '0');
   for (std::size_t i = 0; i < text.size(); ++i) ascii[i] = static_cast<char>(text[i]);
   long double value = 0;
-  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::fixed);
   if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
-TNumberBytes SmallIntegerForm(std::uint16_t value) { return SignedSmallForm(value); }
+TNumberBytes SmallIntegerForm(std::uint16_t value) {
+  return SignedSmallForm(value);
+}
 
 std::optional<TNumberBytes> EncodeNumber(std::u16string_view literal) {
-  if (const auto whole = TryStrToInt(literal); whole && *whole >= kSmallMin && *whole <= kSmallMax) {
+  if (const auto whole = TryStrToInt(literal);
+      whole && *whole >= kSmallMin && *whole <= kSmallMax) {
     return SignedSmallForm(*whole);
   }
   if (!IsDecimalText(literal)) return std::nullopt;

@@ -53,12 +53,15 @@ TEST(DecodeTest, BodyText) {
       {"leading blanks trimmed", {0x20, 0x20, 0x41}, u"  10 A"},
       {"graphics in a string", {0x22, 0x90, 0x8F, 0x22}, u"  10 \"\u24B6\u2588\""},
       {"same bytes as keywords", {0x90, 0x8F}, u"  10 ON ERROR "},
-      {"number bytes hidden", {0xF5, 0x31, 0x2E, 0x35, 0x0E, 0x81, 0x40, 0x00, 0x00, 0x00},
+      {"number bytes hidden",
+       {0xF5, 0x31, 0x2E, 0x35, 0x0E, 0x81, 0x40, 0x00, 0x00, 0x00},
        u"  10 PRINT 1.5"},
-      {"value bytes that look like tokens", {0x31, 0x0E, 0xF5, 0x22, 0x0D, 0x3A, 0x20, 0x41},
+      {"value bytes that look like tokens",
+       {0x31, 0x0E, 0xF5, 0x22, 0x0D, 0x3A, 0x20, 0x41},
        u"  10 1A"},
       {"OPEN # packed after a colon", {0xFB, 0x3A, 0xD3, 0x34}, u"  10 CLS:OPEN# 4"},
-      {"GO TO packed after a colon", {0x61, 0x3A, 0x20, 0x47, 0x4F, 0x20, 0x54, 0x4F, 0x20, 0x35},
+      {"GO TO packed after a colon",
+       {0x61, 0x3A, 0x20, 0x47, 0x4F, 0x20, 0x54, 0x4F, 0x20, 0x35},
        u"  10 a:GOTO 5"},
       {"no spacing around strings", {0x61, 0x22, 0x62, 0x22, 0x63}, u"  10 a\"b\"c"},
       {"THEN after a number", {0xFA, 0x61, 0x3D, 0x31, 0xCB, 0xFB}, u"  10 IF a=1 THEN CLS "},
@@ -81,21 +84,29 @@ TEST(DecodeTest, DamagedImages) {
     TListing Lines;
   } cases[] = {
       {"cut line header", Concat({ten, {0x00, 0x14, 0x05}}), {u"  10 CLS "}},
-      {"body without 0x0D", Concat({ten, {0x00, 0x14, 0x09, 0x00, 0xF5, 0x41}}),
+      {"body without 0x0D",
+       Concat({ten, {0x00, 0x14, 0x09, 0x00, 0xF5, 0x41}}),
        {u"  10 CLS ", u"  20 PRINT A"}},
-      {"unclosed string at the end", Concat({ten, {0x00, 0x14, 0x09, 0x00, 0xF5, 0x22, 0x41}}),
+      {"unclosed string at the end",
+       Concat({ten, {0x00, 0x14, 0x09, 0x00, 0xF5, 0x22, 0x41}}),
        {u"  10 CLS ", u"  20 PRINT \"A"}},
-      {"cut inside number bytes", Concat({ten, {0x00, 0x14, 0x09, 0x00, 0x31, 0x0E, 0x00}}),
+      {"cut inside number bytes",
+       Concat({ten, {0x00, 0x14, 0x09, 0x00, 0x31, 0x0E, 0x00}}),
        {u"  10 CLS ", u"  20 1"}},
-      {"length past the image", Concat({Line(10, {0xFB}, 900), Line(20, {0xFB})}),
+      {"length past the image",
+       Concat({Line(10, {0xFB}, 900), Line(20, {0xFB})}),
        {u"  10 CLS ", u"  20 CLS "}},
-      {"length too short", Concat({Line(10, {0xF5, 0x41, 0x42}, 1), Line(20, {0xFB})}),
+      {"length too short",
+       Concat({Line(10, {0xF5, 0x41, 0x42}, 1), Line(20, {0xFB})}),
        {u"  10 PRINT AB", u"  20 CLS "}},
-      {"REM machine code kept whole", Concat({ten, remCode, Line(30, {0xFB})}),
+      {"REM machine code kept whole",
+       Concat({ten, remCode, Line(30, {0xFB})}),
        {u"  10 CLS ", u"  20 REM A", u"  30 CLS "}},
-      {"odd quote stays in its line", Concat({ten, oddQuote, Line(30, {0xFB})}),
+      {"odd quote stays in its line",
+       Concat({ten, oddQuote, Line(30, {0xFB})}),
        {u"  10 CLS ", u"  20 REM it\"s", u"  30 CLS "}},
-      {"odd quote, length broken", Concat({Line(20, {0xEA, 0x22, 0x41}, 0), Line(30, {0xFB})}),
+      {"odd quote, length broken",
+       Concat({Line(20, {0xEA, 0x22, 0x41}, 0), Line(30, {0xFB})}),
        {u"  20 REM \"A", u"  30 CLS "}},
   };
   for (const auto& c : cases) {
@@ -108,8 +119,8 @@ TEST(DecodeTest, DamagedImages) {
 // Every cut of a valid image, and random bytes, list without reading past the array (the
 // sanitizer build checks the reads) and never list more lines than the bytes can hold.
 TEST(DecodeTest, AnyBytesListWithoutFault) {
-  const TImage image = Concat({Line(10, {0xF5, 0x22, 0x90, 0x22}), Line(20, kGoto10),
-                               Line(30, {0xEA, 0x22, 0x0D, 0x41})});
+  const TImage image = Concat(
+      {Line(10, {0xF5, 0x22, 0x90, 0x22}), Line(20, kGoto10), Line(30, {0xEA, 0x22, 0x0D, 0x41})});
   for (std::size_t n = 0; n <= image.size(); ++n) {
     const TImage cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(n));
     EXPECT_LE(DECODE(cut, u"").size(), 1 + (n + 3) / 4) << n;

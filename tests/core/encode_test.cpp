@@ -79,8 +79,9 @@ TEST(EncodeTest, LineBodies) {
       {u"5 PRINT a<(b)", "F5 61 3C 28 62 29"},
       // DEF FN parameters get a hidden slot for the argument's value.
       {u"5 DEF FN a(x)=x", "CE 61 28 78 0E 00 00 00 00 00 29 3D 78"},
-      {u"5 DEF FN n$(h, s$)=\"\"", "CE 6E 24 28 68 0E 00 00 00 00 00 2C 20 73 24 0E 00 00 00 00 00 29 "
-                                   "3D 22 22"},
+      {u"5 DEF FN n$(h, s$)=\"\"",
+       "CE 6E 24 28 68 0E 00 00 00 00 00 2C 20 73 24 0E 00 00 00 00 00 29 "
+       "3D 22 22"},
       {u"5 DEF FN r()=RND", "CE 72 28 29 3D A5"},
       {u"5 GO SUB 100", "ED 31 30 30 0E 00 00 64 00 00"},
       // OPEN # and CLOSE #, in any case and with any blanks before the "#".
@@ -100,8 +101,9 @@ TEST(EncodeTest, LineBodies) {
       // After LET the integer variable ends at its subscript.
       {u"5 LET %c[INT {x}]=7", "F1 25 63 5B BA 7B 78 7D 5D 3D 37"},
       // The digits after BIN are binary.
-      {u"5 PRINT BIN 00000011, 11", "F5 C4 30 30 30 30 30 30 31 31 0E 00 00 03 00 00 2C 20 31 31 0E "
-                                    "00 00 0B 00 00"},
+      {u"5 PRINT BIN 00000011, 11",
+       "F5 C4 30 30 30 30 30 30 31 31 0E 00 00 03 00 00 2C 20 31 31 0E "
+       "00 00 0B 00 00"},
       {u"5 PRINT BIN 12", "F5 C4 31 32 0E 00 00 0C 00 00"},
       // Strings: graphics map back to machine codes; outside, the low 8 bits are stored.
       {u"5 PRINT \"\u24B6\u2588\":\u24B6", "F5 22 90 8F 22 3A B6"},
@@ -147,7 +149,8 @@ TEST(EncodeTest, Errors) {
 
 // Any text either tokenizes into an image that lists again, or fails with a message.
 TEST(EncodeTest, GarbageListingsNeverFault) {
-  const std::u16string alphabet = u"0123456789.%$#:;=<>()\" ,aZRemGOTOBINDEFFNLETprint\t\x01\u24B6\u2591\xD800\xFFFF";
+  const std::u16string alphabet =
+      u"0123456789.%$#:;=<>()\" ,aZRemGOTOBINDEFFNLETprint\t\x01\u24B6\u2591\xD800\xFFFF";
   std::mt19937 random(3);
   for (int round = 0; round < 300; ++round) {
     TListing lines;
@@ -167,10 +170,10 @@ TEST(EncodeTest, GarbageListingsNeverFault) {
 
 TEST(EncodeTest, PrepareListing) {
   TListing internal = {u"#program X", u"  20 GO TO 10 ", u"\t10 PRINT a", u"65535 CLS",
-                       u"70000 CLS", u" # note", u"x CLS"};
+                       u"70000 CLS",  u" # note",        u"x CLS"};
   PrepareListing(internal, TTokenizer::Internal);
-  EXPECT_EQ(internal, (TListing{u"0010 PRINT a", u"0020 GOTO 10", u"65535 CLS", u"70000 CLS",
-                                u"x CLS"}));
+  EXPECT_EQ(internal,
+            (TListing{u"0010 PRINT a", u"0020 GOTO 10", u"65535 CLS", u"70000 CLS", u"x CLS"}));
 
   TListing external = {u"10 GOTO 20: OPEN# 4", u"5 DEFFN a()=1"};
   PrepareListing(external, TTokenizer::External);

@@ -27,10 +27,10 @@ TEST(KeywordsTest, SpellingsCarryTheirSpaces) {
     std::uint8_t Byte;
     std::u16string_view Spelling;
   } cases[] = {
-      {0x87, u"PEEK$ "}, {0x8B, u" MOD "},  {0x8C, u"<<"},      {0x92, u"ENDPROC"},
-      {0xA5, u"RND"},    {0xA6, u"INKEY$"}, {0xA7, u"PI"},      {0xC5, u" OR "},
-      {0xC9, u"<>"},     {0xCB, u" THEN "}, {0xCE, u"DEFFN "},  {0xD3, u"OPEN # "},
-      {0xD4, u"CLOSE # "}, {0xE2, u"STOP"}, {0xEA, u"REM "},    {0xFF, u"COPY "},
+      {0x87, u"PEEK$ "},   {0x8B, u" MOD "},  {0x8C, u"<<"},     {0x92, u"ENDPROC"},
+      {0xA5, u"RND"},      {0xA6, u"INKEY$"}, {0xA7, u"PI"},     {0xC5, u" OR "},
+      {0xC9, u"<>"},       {0xCB, u" THEN "}, {0xCE, u"DEFFN "}, {0xD3, u"OPEN # "},
+      {0xD4, u"CLOSE # "}, {0xE2, u"STOP"},   {0xEA, u"REM "},   {0xFF, u"COPY "},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.Byte), c.Spelling) << int(c.Byte);
 }
@@ -40,10 +40,13 @@ TEST(KeywordsTest, TryTokenizeMatchesWholeWordsInAnyCase) {
     std::u16string_view Word;
     std::optional<std::uint8_t> Byte;
   } cases[] = {
-      {u"PRINT", 0xF5}, {u"print", 0xF5}, {u"Print", 0xF5}, {u"<>", 0xC9},
-      {u"DEFFN", 0xCE}, {u"GOTO", 0xEC},  {u"peek$", 0x87}, {u"RANDOMIZE", 0xF9},
-      {u"GOTO10", std::nullopt}, {u"PRINTER", std::nullopt}, {u"", std::nullopt},
-      {u"OPEN", std::nullopt},   {u"<", std::nullopt},       {u"RANDOMIZED", std::nullopt},
+      {u"PRINT", 0xF5},          {u"print", 0xF5},
+      {u"Print", 0xF5},          {u"<>", 0xC9},
+      {u"DEFFN", 0xCE},          {u"GOTO", 0xEC},
+      {u"peek$", 0x87},          {u"RANDOMIZE", 0xF9},
+      {u"GOTO10", std::nullopt}, {u"PRINTER", std::nullopt},
+      {u"", std::nullopt},       {u"OPEN", std::nullopt},
+      {u"<", std::nullopt},      {u"RANDOMIZED", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TryTokenize(c.Word), c.Byte) << Utf16ToUtf8(c.Word);
@@ -57,24 +60,24 @@ TEST(KeywordsTest, AddCharSpacing) {
     std::u16string_view After;
     std::uint8_t Returned;
   } cases[] = {
-      {u"", 0xCB, u"THEN ", 0xCB},           // leading space dropped at the start
-      {u"10:", 0x8B, u"10:MOD ", 0x8B},      // ... and after a colon
-      {u"a ", 0xC6, u"a AND ", 0xC6},        // ... and after a space
+      {u"", 0xCB, u"THEN ", 0xCB},       // leading space dropped at the start
+      {u"10:", 0x8B, u"10:MOD ", 0x8B},  // ... and after a colon
+      {u"a ", 0xC6, u"a AND ", 0xC6},    // ... and after a space
       {u"a", 0xC6, u"a AND ", 0xC6},
-      {u"a", 0xA7, u"a PI", 0xA7},           // space after a letter
-      {u"a=", 0xA7, u"a=PI", 0xA7},          // none after other characters
+      {u"a", 0xA7, u"a PI", 0xA7},   // space after a letter
+      {u"a=", 0xA7, u"a=PI", 0xA7},  // none after other characters
       {u"PRINT a", 0xAC, u"PRINT a AT ", 0xAC},
       {u"1", 0xCC, u"1 TO ", 0xCC},
       {u"x$", 0xF5, u"x$ PRINT ", 0xF5},
       {u"\"s\"", 0xF5, u"\"s\" PRINT ", 0xF5},
-      {u"a", 0xC7, u"a<=", 0xC7},            // comparisons stay attached
+      {u"a", 0xC7, u"a<=", 0xC7},  // comparisons stay attached
       {u"a", 0xC8, u"a>=", 0xC8},
       {u"a", 0xC9, u"a<>", 0xC9},
-      {u"a", 0x8C, u"a <<", 0x8C},           // shifts are not excepted
+      {u"a", 0x8C, u"a <<", 0x8C},  // shifts are not excepted
       {u"9", 0x8D, u"9 >>", 0x8D},
-      {u"x", 0x41, u"xA", 0},                // plain characters: no spacing
-      {u"x", 0x80, u"x\u0080", 0},           // 0x80..0x86 are not tokens
-      {u"", 0x20, u"", 0},                   // a space at the start vanishes
+      {u"x", 0x41, u"xA", 0},       // plain characters: no spacing
+      {u"x", 0x80, u"x\u0080", 0},  // 0x80..0x86 are not tokens
+      {u"", 0x20, u"", 0},          // a space at the start vanishes
       {u"a:", 0x20, u"a:", 0},
       {u"a", 0x20, u"a ", 0},
   };
@@ -90,15 +93,15 @@ TEST(KeywordsTest, ReplaceTokenNeedsDelimitersAndSkipsStrings) {
     std::u16string_view Text, Source, Target, Result;
   } cases[] = {
       {u" GO TO 10", u"GO TO", u"GOTO", u" GOTO 10"},
-      {u"GO TO 10", u"GO TO", u"GOTO", u"GO TO 10"},          // nothing before it
+      {u"GO TO 10", u"GO TO", u"GOTO", u"GO TO 10"},  // nothing before it
       {u":GO SUB 100", u"GO SUB", u"GOSUB", u":GOSUB 100"},
-      {u" GO TO", u"GO TO", u"GOTO", u" GO TO"},              // no space after it
-      {u" go to 10", u"GO TO", u"GOTO", u" go to 10"},        // case-sensitive
-      {u"x GO TOP ", u"GO TO", u"GOTO", u"x GO TOP "},        // whole words only
+      {u" GO TO", u"GO TO", u"GOTO", u" GO TO"},                 // no space after it
+      {u" go to 10", u"GO TO", u"GOTO", u" go to 10"},           // case-sensitive
+      {u"x GO TOP ", u"GO TO", u"GOTO", u"x GO TOP "},           // whole words only
       {u" GO TO GO TO 5", u"GO TO", u"GOTO", u" GOTO GO TO 5"},  // a used space is not reused
       {u" GO TO 1: GO TO 2", u"GO TO", u"GOTO", u" GOTO 1: GOTO 2"},
       {u"PRINT \" GO TO \": GO TO 5", u"GO TO", u"GOTO", u"PRINT \" GO TO \": GOTO 5"},
-      {u"\"a\" GO TO 5", u"GO TO", u"GOTO", u"\"a\" GOTO 5"},   // a closed string ends W
+      {u"\"a\" GO TO 5", u"GO TO", u"GOTO", u"\"a\" GOTO 5"},  // a closed string ends W
       {u"\"a\"GO TO 5", u"GO TO", u"GOTO", u"\"a\"GO TO 5"},
       {u"  10 OPEN# 4", u"OPEN#", u"OPEN #", u"  10 OPEN # 4"},
       {u"", u"GO TO", u"GOTO", u""},

@@ -12,10 +12,10 @@ TEST(NaturalOrderTest, Comparison) {
     std::u16string_view A, B;
     bool Less, Greater;  // A < B, B < A
   } cases[] = {
-      {u"9 CLS", u"10 CLS", true, false},            // runs of digits compare by value
+      {u"9 CLS", u"10 CLS", true, false},  // runs of digits compare by value
       {u"0010 CLS", u"0020 CLS", true, false},
-      {u"0010 PRINT", u"10 print", false, false},    // leading zeros and case do not count
-      {u"10 a+b", u"10 ab", false, false},           // only letters and digits count
+      {u"0010 PRINT", u"10 print", false, false},  // leading zeros and case do not count
+      {u"10 a+b", u"10 ab", false, false},         // only letters and digits count
       {u"x2", u"x10", true, false},
       {u"10 A", u"10 B", true, false},
       {u"10", u"10 A", true, false},
@@ -34,11 +34,11 @@ TEST(NaturalOrderTest, KeyLayout) {
 }
 
 TEST(NaturalOrderTest, SortIsStableAndByLineNumber) {
-  TListing lines = {u"0030 CLS", u"0100 REM b", u"0010 CLS", u"0100 rem B", u"0020 CLS",
-                    u"0100 REM  b"};
+  TListing lines = {u"0030 CLS",   u"0100 REM b", u"0010 CLS",
+                    u"0100 rem B", u"0020 CLS",   u"0100 REM  b"};
   NaturalSort(lines);
-  EXPECT_EQ(lines, (TListing{u"0010 CLS", u"0020 CLS", u"0030 CLS", u"0100 REM b",
-                             u"0100 rem B", u"0100 REM  b"}));
+  EXPECT_EQ(lines, (TListing{u"0010 CLS", u"0020 CLS", u"0030 CLS", u"0100 REM b", u"0100 rem B",
+                             u"0100 REM  b"}));
 
   TListing sorted = {u"0010 A", u"0010 a", u"0020 B"};
   NaturalSort(sorted);

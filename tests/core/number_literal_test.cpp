@@ -41,9 +41,9 @@ TEST(NumberLiteralTest, WorkedValues) {
       {"1.5", "81 40 00 00 00"},
       {"2.5", "82 20 00 00 00"},
       {"12.0", "84 40 00 00 00"},
-      {"12.", "84 40 00 00 00"},  // a trailing point still means the floating form
+      {"12.", "84 40 00 00 00"},           // a trailing point still means the floating form
       {"1.9999999999", "82 00 00 00 00"},  // the rounded mantissa carries into the exponent
-      {"0.0", "00 00 00 00 00"},  // zero has no exponent: stored as the integer zero
+      {"0.0", "00 00 00 00 00"},           // zero has no exponent: stored as the integer zero
       {"00.000", "00 00 00 00 00"},
       {"-1", "00 FF FF FF 00"},
       {"-65536", "00 FF 00 00 00"},
@@ -90,8 +90,8 @@ TEST(NumberLiteralTest, ExponentRange) {
 TEST(NumberLiteralTest, FloatingFormRoundTrips) {
   std::mt19937_64 random(11);
   for (int i = 0; i < 500; ++i) {
-    const long double value = std::ldexp(static_cast<long double>(random() >> 11),
-                                         static_cast<int>(random() % 80) - 60);
+    const long double value =
+        std::ldexp(static_cast<long double>(random() >> 11), static_cast<int>(random() % 80) - 60);
     if (value == 0) continue;
     char text[128];
     std::snprintf(text, sizeof text, "%.30Lf", value);
@@ -101,8 +101,7 @@ TEST(NumberLiteralTest, FloatingFormRoundTrips) {
     ASSERT_NE(b[0], 0) << text;
     const std::uint32_t mantissa = (std::uint32_t{b[1]} & 0x7F) << 24 | std::uint32_t{b[2]} << 16 |
                                    std::uint32_t{b[3]} << 8 | b[4];
-    const long double decoded =
-        std::ldexp(1.0L + mantissa / 2147483648.0L, b[0] - 129);
+    const long double decoded = std::ldexp(1.0L + mantissa / 2147483648.0L, b[0] - 129);
     EXPECT_LE(std::fabs(decoded - std::stold(text)), std::ldexp(decoded, -32) * 1.0001L) << text;
   }
 }

@@ -37,10 +37,10 @@ enum class TKnown {
   Code,
 };
 const std::map<std::string, std::vector<TKnown>> kKnown = {
-    {"b2b_EZCode.tap #1", {TKnown::Letters}},        // 48K program: variables named on, tw ...
-    {"tpj_Didaktik.tap #5", {TKnown::Letters}},      // a variable named in
-    {"vsn_autoexec.bas", {TKnown::Letters}},         // "20 cls", stored as letters
-    {"egr_tmsim_ad99534.tap #1", {TKnown::Order}},   // two lines 1530
+    {"b2b_EZCode.tap #1", {TKnown::Letters}},       // 48K program: variables named on, tw ...
+    {"tpj_Didaktik.tap #5", {TKnown::Letters}},     // a variable named in
+    {"vsn_autoexec.bas", {TKnown::Letters}},        // "20 cls", stored as letters
+    {"egr_tmsim_ad99534.tap #1", {TKnown::Order}},  // two lines 1530
     {"nx_CHRDESIG.TAP #1", {TKnown::LineZero}},
     {"nx_Dizzy_VII_-_Crystal_Kindom_Dizzy__2017__v1.0.5.tap #1", {TKnown::LineZero}},
     {"tpj_Didaktik.tap #1", {TKnown::LineZero}},
@@ -170,7 +170,8 @@ TEST_F(RoundTripCorpus, BasFiles) {
       image = ParseBAS(bytes).Image;
     } catch (const EFailure&) {
       // A header the reader refuses: the codec still gets the bytes behind it.
-      if (bytes.size() > k3DOSHeaderSize) image.assign(bytes.begin() + k3DOSHeaderSize, bytes.end());
+      if (bytes.size() > k3DOSHeaderSize)
+        image.assign(bytes.begin() + k3DOSHeaderSize, bytes.end());
     }
     ExpectRoundTrip(image, path.filename().string(), tally);
   }
@@ -185,8 +186,7 @@ TEST_F(RoundTripCorpus, TapePrograms) {
     const auto bytes = ReadFileBytes(path.string());
     const auto programs = ScanTape(bytes);
     for (std::size_t i = 0; i < programs.size(); ++i) {
-      const std::span<const std::uint8_t> image(bytes.data() + programs[i].OFS,
-                                                programs[i].Length);
+      const std::span<const std::uint8_t> image(bytes.data() + programs[i].OFS, programs[i].Length);
       ExpectRoundTrip(image, path.filename().string() + " #" + std::to_string(i + 1), tally);
     }
   }

@@ -1,5 +1,6 @@
 #include "core/renumber_listing.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 #include <string>
@@ -18,6 +19,30 @@ constexpr char16_t kBlank = u' ';
 constexpr std::u16string_view kDirectivePrefix = u"REM LINE ";
 constexpr std::u16string_view kReferenceKeywords[] = {u"GOTO", u"GOSUB", u"LINE", u"RESTORE"};
 constexpr std::size_t kNumberField = 5;  // "%4d" and its blank
+
+// Which of the reference keywords occur in the text at all, as bits in the order of
+// kReferenceKeywords. One sweep instead of a search per keyword: most lines hold none.
+unsigned KeywordsIn(std::u16string_view text) {
+  unsigned found = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::u16string_view rest = text.substr(i);
+    switch (text[i]) {
+      case u'G':
+        if (StartsWith(rest, kReferenceKeywords[0])) found |= 1u;
+        if (StartsWith(rest, kReferenceKeywords[1])) found |= 2u;
+        break;
+      case u'L':
+        if (StartsWith(rest, kReferenceKeywords[2])) found |= 4u;
+        break;
+      case u'R':
+        if (StartsWith(rest, kReferenceKeywords[3])) found |= 8u;
+        break;
+      default:
+        break;
+    }
+  }
+  return found;
+}
 
 bool IsOrdinaryLine(std::u16string_view trimmed) {
   return !trimmed.empty() && trimmed.front() != u'#';
@@ -142,7 +167,11 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
     AppendNumber(renumbered, newNo, 4);
     renumbered.push_back(kBlank);
     renumbered.append(statement);
-    for (const std::u16string_view keyword : kReferenceKeywords) Renumber(renumbered, keyword);
+    // Each keyword in turn, each time on the result of the one before.
+    const unsigned present = KeywordsIn(statement);
+    for (unsigned k = 0; k < std::size(kReferenceKeywords); ++k) {
+      if (present & (1u << k)) Renumber(renumbered, kReferenceKeywords[k]);
+    }
     output.push_back(std::move(renumbered));
   }
   return output;
@@ -151,9 +180,6 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
 // Rewrites the references after one keyword. Only whole words in the keyword's exact spelling
 // count, never inside a string literal or after REM.
 void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyword) {
-  // Most lines do not hold the keyword at all.
-  if (line.find(keyword, kNumberField) == std::u16string::npos) return;
-
   const std::size_t head = std::min(kNumberField, line.size());
   std::u16string result(line, 0, head);
   std::u16string_view text = std::u16string_view(line).substr(head);

@@ -254,7 +254,7 @@ std::string TJSON::NumberText(const TJson& number) const {
 // --- TJSONArray -----------------------------------------------------------------------------
 
 TJSONArray::TJSONArray(TJSON* root, const TJson* array, std::string name)
-    : FRoot(root), FName(std::move(name)), JA(array) {
+    : FRoot(root), FName(std::move(name)) {
   ElementArr.reserve(array->size());
   for (const TJson& item : *array) {
     ElementArr.push_back(std::unique_ptr<TJSONElement>(new TJSONElement(FRoot, &item, std::string())));

@@ -150,8 +150,7 @@ class TJSONArray {
 
   TJSON* FRoot;
   std::string FName;
-  const nlohmann::ordered_json* JA;
-  std::vector<std::unique_ptr<TJSONElement>> ElementArr;
+  std::vector<std::unique_ptr<TJSONElement>> ElementArr;  // one node per item, in order
 };
 
 }  // namespace quorrin::orvalis

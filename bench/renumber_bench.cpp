@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::uint8_t kPrint = 0xF5, kGoto = 0xEC, kGosub = 0xED, kRem = 0xEA, kLet = 0xF1;
 
-void AddText(TImage& body, std::string_view text) { body.insert(body.end(), text.begin(), text.end()); }
+void AddText(TImage& body, std::string_view text) {
+  body.insert(body.end(), text.begin(), text.end());
+}
 
 void AddLiteral(TImage& body, unsigned value) {
   AddText(body, std::to_string(value));
@@ -98,9 +100,15 @@ void ListingEngine(benchmark::State& state, const TImage& image) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
 }
 
-void BM_ImageEngine9999Lines(benchmark::State& state) { ImageEngine(state, FullProgram()); }
-void BM_ListingEngine9999Lines(benchmark::State& state) { ListingEngine(state, FullProgram()); }
-void BM_ImageEngineFarReferences(benchmark::State& state) { ImageEngine(state, FarReferences()); }
+void BM_ImageEngine9999Lines(benchmark::State& state) {
+  ImageEngine(state, FullProgram());
+}
+void BM_ListingEngine9999Lines(benchmark::State& state) {
+  ListingEngine(state, FullProgram());
+}
+void BM_ImageEngineFarReferences(benchmark::State& state) {
+  ImageEngine(state, FarReferences());
+}
 void BM_ListingEngineFarReferences(benchmark::State& state) {
   ListingEngine(state, FarReferences());
 }

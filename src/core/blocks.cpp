@@ -124,8 +124,7 @@ void TNumbering::NumberLine(std::uint16_t oldNo, const TDirective* directive) {
   for (size_t i = 0; i + 1 < blocks_.size(); ++i) {
     const TBlock& earlier = blocks_[i];
     if (earlier.NewFirst <= newNo && newNo <= earlier.NewLast) {
-      throw EFailure(
-          msg::LineNumberOverlap(oldNo, newNo, earlier.OldRange(), earlier.NewRange()));
+      throw EFailure(msg::LineNumberOverlap(oldNo, newNo, earlier.OldRange(), earlier.NewRange()));
     }
   }
   if (lines_.Contains(oldNo)) throw EFailure(msg::DuplicateLineNumber(oldNo));

@@ -22,8 +22,12 @@ constexpr std::uint8_t kDollar = 0x24;
 constexpr std::size_t kLineHeader = 4;  // number (BE) + length (LE)
 constexpr std::size_t kMaxLineLength = 0xFFFF;
 
-bool IsDigitByte(std::uint8_t b) { return b >= '0' && b <= '9'; }
-bool IsLetterByte(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+bool IsDigitByte(std::uint8_t b) {
+  return b >= '0' && b <= '9';
+}
+bool IsLetterByte(std::uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
 
 // Where one renumbered line lies in the output buffer.
 struct TSlot {
@@ -317,9 +321,8 @@ TImageRenumbering TImageRenumberer::Run(std::uint16_t autoStart) {
   result.ProgramLength = result.Image.size();
   result.Image.insert(result.Image.end(), image_.begin() + programEnd_, image_.end());
 
-  result.AutoStart = autoStart >= 1 && autoStart <= kMaxLineNumber
-                         ? resolver_->Resolve(autoStart)
-                         : autoStart;
+  result.AutoStart =
+      autoStart >= 1 && autoStart <= kMaxLineNumber ? resolver_->Resolve(autoStart) : autoStart;
   result.Blocks = numbering_.Blocks();
   std::sort(computed_.begin(), computed_.end());
   computed_.erase(std::unique(computed_.begin(), computed_.end()), computed_.end());

@@ -2,9 +2,9 @@
 
 #include <iterator>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/messages.h"
@@ -99,8 +99,7 @@ std::u16string_view GetToken(std::u16string_view& text) {
 class TListingRenumberer {
  public:
   explicit TListingRenumberer(const TRenumberOptions& options)
-      : useIntExpr_(options.UseIntExpr),
-        numbering_(options.DefaultStep, /*checkOverflow=*/false) {}
+      : useIntExpr_(options.UseIntExpr), numbering_(options.DefaultStep, /*checkOverflow=*/false) {}
 
   TBlocks Run(TListing& lines);
 
@@ -200,8 +199,7 @@ void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyw
     const std::size_t percents = word.find_first_not_of(u'%');
     const bool isStringVariable = word.size() >= 2 && IsAsciiLetter(word[0]) && word[1] == u'$';
     if (percents == std::u16string_view::npos ||  // no operand, or "%" alone
-        (keyword == u"LINE" && isStringVariable) ||
-        (keyword == u"GOTO" && word.front() == u'#') ||
+        (keyword == u"LINE" && isStringVariable) || (keyword == u"GOTO" && word.front() == u'#') ||
         (keyword == u"RESTORE" && word == u":")) {
       result.append(word);
       continue;

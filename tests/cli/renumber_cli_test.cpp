@@ -1,11 +1,10 @@
 // quorrin-cli renumber run in-process: invocations with their output, files and exit status.
 
-#include "cli/app.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "cli/app.h"
 #include "core/decode.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
@@ -21,12 +20,12 @@ using testutil::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 // 100 PRINT 1 / 200 GOTO 100
-const Bytes kProgram = {0x00, 0x64, 0x09, 0x00, 0xF5, '1', 0x0E, 0x00, 0x00, 0x01, 0x00, 0x00,
-                        0x0D, 0x00, 0xC8, 0x0B, 0x00, 0xEC, '1', '0', '0', 0x0E, 0x00, 0x00,
-                        0x64, 0x00, 0x00, 0x0D};
+const Bytes kProgram = {0x00, 0x64, 0x09, 0x00, 0xF5, '1',  0x0E, 0x00, 0x00, 0x01,
+                        0x00, 0x00, 0x0D, 0x00, 0xC8, 0x0B, 0x00, 0xEC, '1',  '0',
+                        '0',  0x0E, 0x00, 0x00, 0x64, 0x00, 0x00, 0x0D};
 // The same renumbered with integer expressions: 10 PRINT 1 / 20 GOTO %10
-const Bytes kRenumbered = {0x00, 0x0A, 0x09, 0x00, 0xF5, '1', 0x0E, 0x00, 0x00, 0x01, 0x00,
-                           0x00, 0x0D, 0x00, 0x14, 0x05, 0x00, 0xEC, '%', '1', '0', 0x0D};
+const Bytes kRenumbered = {0x00, 0x0A, 0x09, 0x00, 0xF5, '1',  0x0E, 0x00, 0x00, 0x01, 0x00,
+                           0x00, 0x0D, 0x00, 0x14, 0x05, 0x00, 0xEC, '%',  '1',  '0',  0x0D};
 // Variables the machine saved behind the program.
 const Bytes kVariables = {0x61, 0x00, 0x01, 0x41, 0x0D};
 // 100 GOTO n
@@ -42,8 +41,7 @@ Bytes Concat(Bytes a, const Bytes& b) {
 class RenumberCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(dir_ / "prog.bas",
-               BuildBAS(Concat(kProgram, kVariables), {1, 0}, {28, 200}, false));
+    WriteBytes(dir_ / "prog.bas", BuildBAS(Concat(kProgram, kVariables), {1, 0}, {28, 200}, false));
     WriteBytes(dir_ / "prog.tap", BuildTapeProgram(kProgram, u"PROG", {28, 100}));
     WriteBytes(dir_ / "computed.bas", BuildBAS(kComputed, {1, 0}, {7, kNoAutoStart}, false));
     WriteBytes(dir_ / "illegal.bas", BuildBAS(kIllegal, {1, 0}, {7, kNoAutoStart}, false));
@@ -75,20 +73,29 @@ TEST_F(RenumberCli, ListsTheResultOrSaysWhyNot) {
     std::string Out, Err;
   } cases[] = {
       {{"{dir}/prog.bas"}, 0, "#program prog\n  10 PRINT 1\n  20 GOTO %10\n", ""},
-      {{"{dir}/prog.bas", "--no-int-expr", "--step", "5"}, 0,
-       "#program prog\n  10 PRINT 1\n  15 GOTO 10\n", ""},
-      {{"{dir}/prog.tap", "--int-expr"}, 0, "#program prog\n  10 PRINT 1\n  20 GOTO %10\n", ""},
-      {{"{dir}/prog.txt", "--step", "100"}, 0, "#program typed\n  10 PRINT 1\n 110 GOTO %10\n",
+      {{"{dir}/prog.bas", "--no-int-expr", "--step", "5"},
+       0,
+       "#program prog\n  10 PRINT 1\n  15 GOTO 10\n",
        ""},
+      {{"{dir}/prog.tap", "--int-expr"}, 0, "#program prog\n  10 PRINT 1\n  20 GOTO %10\n", ""},
+      {{"{dir}/prog.txt", "--step", "100"}, 0, "#program typed\n  10 PRINT 1\n 110 GOTO %10\n", ""},
       // A computed reference is left as it is and named; the run still succeeds.
-      {{"{dir}/computed.bas"}, 0, "#program computed\n  10 GOTO n\n",
+      {{"{dir}/computed.bas"},
+       0,
+       "#program computed\n  10 GOTO n\n",
        "Computed line references left unchanged in line(s): 10\n"},
       {{"{dir}/illegal.bas"}, 1, "", "Illegal GOTO target in line 200: \"0\"\n"},
       {{"{dir}/twice.txt"}, 1, "", "Duplicate Line Number: 10\n"},
-      {{"{dir}/prog.bas", "--step", "0"}, 2, "", "--step: Value 0 not in range 1 to 100\n"
-                                                 "Run with --help for more information.\n"},
-      {{"{dir}/prog.bas", "--step", "101"}, 2, "", "--step: Value 101 not in range 1 to 100\n"
-                                                   "Run with --help for more information.\n"},
+      {{"{dir}/prog.bas", "--step", "0"},
+       2,
+       "",
+       "--step: Value 0 not in range 1 to 100\n"
+       "Run with --help for more information.\n"},
+      {{"{dir}/prog.bas", "--step", "101"},
+       2,
+       "",
+       "--step: Value 101 not in range 1 to 100\n"
+       "Run with --help for more information.\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"renumber"};

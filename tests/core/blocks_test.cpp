@@ -51,12 +51,29 @@ TEST(IntegerValue, ReadsDecimalHexAndSignsInSixteenBits) {
     const char16_t* Text;
     std::uint16_t Value;
   } cases[] = {
-      {u"", 0},          {u"  12 ", 12},     {u"+7", 7},           {u"-1", 65535},
-      {u"$100", 256},    {u"x1F", 31},       {u"X1f", 31},         {u"0x10", 16},
-      {u"0X10", 16},     {u"-$10", 65520},   {u"65546", 10},       {u"007", 7},
-      {u"2147483647", 65535},                {u"2147483648", 0},   {u"-2147483648", 0},
-      {u"12a", 0},       {u"$", 0},          {u"0x", 0},           {u"1 2", 0},
-      {u"$G", 0},        {u"--1", 0},        {u"1.5", 0},          {u"99999999999", 0},
+      {u"", 0},
+      {u"  12 ", 12},
+      {u"+7", 7},
+      {u"-1", 65535},
+      {u"$100", 256},
+      {u"x1F", 31},
+      {u"X1f", 31},
+      {u"0x10", 16},
+      {u"0X10", 16},
+      {u"-$10", 65520},
+      {u"65546", 10},
+      {u"007", 7},
+      {u"2147483647", 65535},
+      {u"2147483648", 0},
+      {u"-2147483648", 0},
+      {u"12a", 0},
+      {u"$", 0},
+      {u"0x", 0},
+      {u"1 2", 0},
+      {u"$G", 0},
+      {u"--1", 0},
+      {u"1.5", 0},
+      {u"99999999999", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IntegerValue(c.Text), c.Value) << "text '" << Utf16ToUtf8(c.Text) << "'";
@@ -88,17 +105,24 @@ TEST(Numbering, AssignsNumbersByBlocks) {
       {"default step 10", {{1}, {2}, {3}}, 10, true, {10, 20, 30}},
       {"default step 5", {{1}, {2}, {3}}, 5, true, {10, 15, 20}},
       {"block after default lines",
-       {{10}, {20}, {30}, {40, u"1000"}, {50}, {60}}, 10, true,
+       {{10}, {20}, {30}, {40, u"1000"}, {50}, {60}},
+       10,
+       true,
        {10, 20, 30, 1000, 1010, 1020}},
       {"program starting with a directive", {{7, u"500"}, {8}}, 10, true, {500, 510}},
-      {"later block numbered lower", {{10, u"5000"}, {20}, {30, u"1000"}, {40}}, 10, true,
+      {"later block numbered lower",
+       {{10, u"5000"}, {20}, {30, u"1000"}, {40}},
+       10,
+       true,
        {5000, 5010, 1000, 1010}},
       {"a directive without step returns to the default",
-       {{10, u"2000,5"}, {20}, {30, u"3000"}, {40}}, 10, true, {2000, 2005, 3000, 3010}},
+       {{10, u"2000,5"}, {20}, {30, u"3000"}, {40}},
+       10,
+       true,
+       {2000, 2005, 3000, 3010}},
       {"hex number from a listing", {{10, u"$100"}, {20}}, 10, false, {256, 266}},
       {"step with a blank after the comma", {{10, u"1000, 20"}, {20}}, 10, false, {1000, 1020}},
-      {"negative step counts down", {{10, u"2000,-10"}, {20}, {30}}, 10, false,
-       {2000, 1990, 1980}},
+      {"negative step counts down", {{10, u"2000,-10"}, {20}, {30}}, 10, false, {2000, 1990, 1980}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Number(c.Lines, c.Step, c.CheckOverflow), c.Expected) << c.Name;
@@ -125,9 +149,13 @@ TEST(Numbering, StopsWithTheRuleItBreaks) {
     bool CheckOverflow;
     const char* Message;
   } cases[] = {
-      {{{10}, {20}, {30}, {40, u"25"}}, 10, true,
+      {{{10}, {20}, {30}, {40, u"25"}},
+       10,
+       true,
        "Line Number Overlap: Line 40=>25 overlaps LINE Block 10 TO 30=>10 TO 30"},
-      {{{10}, {20, u"1000"}, {30}, {40, u"1005"}}, 10, true,
+      {{{10}, {20, u"1000"}, {30}, {40, u"1005"}},
+       10,
+       true,
        "Line Number Overlap: Line 40=>1005 overlaps LINE Block 20 TO 30=>1000 TO 1010"},
       {{{10}, {20, u"2000,0"}}, 10, true, "Invalid STEP value (0) found in line 20"},
       {{{10}, {20, u"2000,X "}}, 10, true, "Invalid STEP value (X) found in line 20"},
@@ -135,7 +163,9 @@ TEST(Numbering, StopsWithTheRuleItBreaks) {
       {{{10}, {20, u"2000,65536"}}, 10, true, "Invalid STEP value (65536) found in line 20"},
       {{{10}, {20, u"0"}}, 10, true, "Invalid LINE Number (0) found in line 20"},
       {{{10}, {20, u"10000"}}, 10, true, "Invalid LINE Number (10000) found in line 20"},
-      {{{10}, {20, u" 1000 first block"}}, 10, false,
+      {{{10}, {20, u" 1000 first block"}},
+       10,
+       false,
        "Invalid LINE Number (1000 first block) found in line 20"},
       {{{10}, {20}, {20}}, 10, true, "Duplicate Line Number: 20"},
       {Plain(101), 100, true, "Line Number overflow in block 1 TO 101"},
@@ -144,8 +174,7 @@ TEST(Numbering, StopsWithTheRuleItBreaks) {
       {{{100, u"20,-10"}, {110}, {120}}, 10, false, "Line Number underflow in block 100 TO 120"},
       {{{100, u"20,65526"}, {110}, {120}}, 10, true, "Line Number underflow in block 100 TO 120"},
       // Counting up past what 16 bits hold would wrap onto low numbers just the same.
-      {{{100, u"9999,30000"}, {110}, {120}}, 10, false,
-       "Line Number overflow in block 100 TO 120"},
+      {{{100, u"9999,30000"}, {110}, {120}}, 10, false, "Line Number overflow in block 100 TO 120"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberError(c.Lines, c.Step, c.CheckOverflow), c.Message);

@@ -72,8 +72,7 @@ std::vector<TProgram> CorpusPrograms() {
     }
   }
   for (const auto& path : CorpusFiles("txt", "TXT")) {
-    programs.push_back(
-        {path.filename().string(), {}, {}, ParseTXT(ReadFileBytes(path.string()))});
+    programs.push_back({path.filename().string(), {}, {}, ParseTXT(ReadFileBytes(path.string()))});
   }
   return programs;
 }
@@ -85,7 +84,8 @@ struct TOutcome {
   std::string Message;
 };
 
-TOutcome<TImageRenumbering> RenumberImage(const TProgram& program, const TRenumberOptions& options) {
+TOutcome<TImageRenumbering> RenumberImage(const TProgram& program,
+                                          const TRenumberOptions& options) {
   try {
     return {Renumber(program.Image, options, program.Info.ProgSize, program.Info.AutoStart), {}};
   } catch (const EFailure& e) {
@@ -169,8 +169,7 @@ const TExpectedStop kExpectedStops[] = {
     {"shmup_shmup.bas.txt", "-", "Invalid Line Number (;) found in source line 3"},
     {"sld_test.bas.txt", "-", "Invalid Line Number (;) found in source line 1"},
     {"t2b_autoline.txt", "-", "Invalid Line Number (;) found in source line 4"},
-    {"sfb_main_973f6ea.bas.txt", "-",
-     "Invalid Line Number (<<<<<<<) found in source line 83"},
+    {"sfb_main_973f6ea.bas.txt", "-", "Invalid Line Number (<<<<<<<) found in source line 83"},
 };
 
 // The engines differ, by design, in the blanks around a rewritten target; compare without them.
@@ -225,8 +224,8 @@ TEST(RenumberCorpus, BothEnginesRenumberOrStopByTheRules) {
         ASSERT_TRUE(second.Result) << second.Message;
         EXPECT_EQ(second.Result->Image, image->Image);
         EXPECT_EQ(second.Result->AutoStart, image->AutoStart);
-        const std::size_t programEnd = std::min<std::size_t>(program.Info.ProgSize,
-                                                             program.Image.size());
+        const std::size_t programEnd =
+            std::min<std::size_t>(program.Info.ProgSize, program.Image.size());
         EXPECT_TRUE(std::equal(program.Image.begin() + programEnd, program.Image.end(),
                                image->Image.begin() + image->ProgramLength, image->Image.end()));
       }

@@ -61,44 +61,67 @@ TEST(RenumberImage, RewritesReferencesAndOrdersLines) {
     TRenumberOptions Options;
     TImage Out;
   } cases[] = {
-      {"literal target", Image({{10, GOTO + Lit(100)}, {100, STOP}}), {100, false},
+      {"literal target",
+       Image({{10, GOTO + Lit(100)}, {100, STOP}}),
+       {100, false},
        Image({{10, GOTO + Lit(110)}, {110, STOP}})},
       {"integer expression written without value bytes",
-       Image({{10, GOTO + Lit(100)}, {100, STOP}}), {100, true},
+       Image({{10, GOTO + Lit(100)}, {100, STOP}}),
+       {100, true},
        Image({{10, GOTO + "%110"}, {110, STOP}})},
-      {"integer expression becomes a literal", Image({{10, GOSUB + "%100"}, {100, STOP}}),
-       {10, false}, Image({{10, GOSUB + Lit(20)}, {20, STOP}})},
+      {"integer expression becomes a literal",
+       Image({{10, GOSUB + "%100"}, {100, STOP}}),
+       {10, false},
+       Image({{10, GOSUB + Lit(20)}, {20, STOP}})},
       {"a gap goes to the next line, beyond the last to 9999",
-       Image({{10, GOTO + Lit(15)}, {20, GOTO + Lit(9000)}}), {10, false},
+       Image({{10, GOTO + Lit(15)}, {20, GOTO + Lit(9000)}}),
+       {10, false},
        Image({{10, GOTO + Lit(20)}, {20, GOTO + Lit(9999)}})},
-      {"blanks around the number are dropped", Image({{5, GOTO + "  5" + "  :" + PRINT}}),
-       {10, false}, Image({{10, GOTO + Lit(10) + ":" + PRINT}})},
+      {"blanks around the number are dropped",
+       Image({{5, GOTO + "  5" + "  :" + PRINT}}),
+       {10, false},
+       Image({{10, GOTO + Lit(10) + ":" + PRINT}})},
       {"the hidden value after blanks goes with its number",
-       Image({{5, GOTO + "5 " + Lit(5).substr(1) + " :" + PRINT}}), {10, true},
+       Image({{5, GOTO + "5 " + Lit(5).substr(1) + " :" + PRINT}}),
+       {10, true},
        Image({{10, GOTO + "%10:" + PRINT}})},
-      {"only the first number of an expression", Image({{5, GOTO + Lit(5) + "+n*" + Lit(10)}}),
-       {10, false}, Image({{10, GOTO + Lit(10) + "+n*" + Lit(10)}})},
-      {"RESTORE without a number", Image({{5, RESTORE + ":" + RESTORE + " :" + RESTORE}}),
-       {10, false}, Image({{10, RESTORE + ":" + RESTORE + " :" + RESTORE}})},
-      {"RESTORE with a number", Image({{5, RESTORE + Lit(5)}}), {10, false},
+      {"only the first number of an expression",
+       Image({{5, GOTO + Lit(5) + "+n*" + Lit(10)}}),
+       {10, false},
+       Image({{10, GOTO + Lit(10) + "+n*" + Lit(10)}})},
+      {"RESTORE without a number",
+       Image({{5, RESTORE + ":" + RESTORE + " :" + RESTORE}}),
+       {10, false},
+       Image({{10, RESTORE + ":" + RESTORE + " :" + RESTORE}})},
+      {"RESTORE with a number",
+       Image({{5, RESTORE + Lit(5)}}),
+       {10, false},
        Image({{10, RESTORE + Lit(10)}})},
       {"LINE before a string variable, LINE before a number",
        Image({{5, INPUT + LINE + "a$:" + INPUT + LINE + " A$:" + SAVE + "\"x\"" + LINE + Lit(5)}}),
        {10, false},
-       Image({{10, INPUT + LINE + "a$:" + INPUT + LINE + " A$:" + SAVE + "\"x\"" + LINE +
-                       Lit(10)}})},
+       Image(
+           {{10, INPUT + LINE + "a$:" + INPUT + LINE + " A$:" + SAVE + "\"x\"" + LINE + Lit(10)}})},
       {"REM, strings and other keywords keep their numbers",
        Image({{5, PRINT + "\"" + GOTO + "5\":" + RUN + Lit(5) + ":" + REM + GOTO + Lit(5)}}),
        {10, false},
        Image({{10, PRINT + "\"" + GOTO + "5\":" + RUN + Lit(5) + ":" + REM + GOTO + Lit(5)}})},
-      {"a body starting with a dot gains a blank", Image({{5, ".ls"}, {6, " .ls"}}), {10, false},
+      {"a body starting with a dot gains a blank",
+       Image({{5, ".ls"}, {6, " .ls"}}),
+       {10, false},
        Image({{10, " .ls"}, {20, " .ls"}})},
       {"blocks come out in order of their new numbers",
-       Image({{10, REM + "LINE 5000"}, {20, STOP}, {30, STOP}, {40, REM + " line 1000,10"},
+       Image({{10, REM + "LINE 5000"},
+              {20, STOP},
+              {30, STOP},
+              {40, REM + " line 1000,10"},
               {50, GOTO + Lit(20)}}),
        {10, false},
-       Image({{1000, REM + " line 1000,10"}, {1010, GOTO + Lit(5010)},
-              {5000, REM + "LINE 5000"}, {5010, STOP}, {5020, STOP}})},
+       Image({{1000, REM + " line 1000,10"},
+              {1010, GOTO + Lit(5010)},
+              {5000, REM + "LINE 5000"},
+              {5010, STOP},
+              {5020, STOP}})},
       {"empty image", {}, {10, false}, {}},
   };
   for (const auto& c : cases) {
@@ -114,9 +137,8 @@ TEST(RenumberImage, DirectiveNeedsTheWordLineAsText) {
     std::string Body;
     std::uint16_t NewNumber;  // of the directive line, old number 5
   } cases[] = {
-      {REM + "LINE 700", 700},        {REM + "  Line  700 first block", 700},
-      {REM + "LINE1000", 10},         {REM + LINE + "700", 10},
-      {PRINT + ":" + REM + "LINE 700", 10},
+      {REM + "LINE 700", 700},  {REM + "  Line  700 first block", 700}, {REM + "LINE1000", 10},
+      {REM + LINE + "700", 10}, {PRINT + ":" + REM + "LINE 700", 10},
   };
   for (const auto& c : cases) {
     const TImageRenumbering result = Renumber(Image({{5, c.Body}}), {});
@@ -142,13 +164,16 @@ TEST(RenumberImage, LeavesComputedReferencesByteForByte) {
 TEST(RenumberImage, KeepsEveryByteOfAMalformedLineInsideIt) {
   // Machine code in a REM holds 0x0D and quote bytes; an unclosed string and a cut-off number
   // literal end with their line. The next line is still found by the length field.
-  const std::string machineCode = "\x0D\x22\xEC" "1\x0E\x00\x0D"s;
+  const std::string machineCode =
+      "\x0D\x22\xEC"
+      "1\x0E\x00\x0D"s;
   const std::string openString = PRINT + "\"abc" + GOTO + "5";
   const std::string cutLiteral = PRINT + "7\x0E\x00\x00"s;
-  const TImage in = Image({{1, REM + machineCode}, {2, openString}, {3, cutLiteral},
-                           {4, GOTO + Lit(2)}});
-  EXPECT_EQ(Renumber(in, {}).Image, Image({{10, REM + machineCode}, {20, openString},
-                                           {30, cutLiteral}, {40, GOTO + Lit(20)}}));
+  const TImage in =
+      Image({{1, REM + machineCode}, {2, openString}, {3, cutLiteral}, {4, GOTO + Lit(2)}});
+  EXPECT_EQ(
+      Renumber(in, {}).Image,
+      Image({{10, REM + machineCode}, {20, openString}, {30, cutLiteral}, {40, GOTO + Lit(20)}}));
 }
 
 TEST(RenumberImage, CarriesTheBytesAfterTheProgram) {
@@ -178,7 +203,7 @@ TEST(RenumberImage, AutostartFollowsItsLine) {
   const TImage in = Image({{100, STOP}, {200, STOP}});
   const struct {
     std::uint16_t Old, New;
-  } cases[] = {{100, 10}, {150, 20}, {201, 9999}, {0, 0}, {kNoAutoStart, kNoAutoStart},
+  } cases[] = {{100, 10},       {150, 20}, {201, 9999}, {0, 0}, {kNoAutoStart, kNoAutoStart},
                {0xFFFF, 0xFFFF}};
   for (const auto& c : cases) {
     EXPECT_EQ(Renumber(in, {}, std::nullopt, c.Old).AutoStart, c.New) << c.Old;
@@ -213,8 +238,8 @@ TEST(RenumberImage, StopsWithTheRuleItBreaks) {
       {zeroLength, "No CR found at end of line 10"},
       {longLength, "Invalid line length in line 20"},
       {Image({{0, STOP}}), "Invalid Line Number (0) found in source line 1"},
-      {Image({{10, STOP}, {10000, STOP}}), "Invalid Line Number (10000) found in source line 2",
-       10, 12},
+      {Image({{10, STOP}, {10000, STOP}}), "Invalid Line Number (10000) found in source line 2", 10,
+       12},
       {Image({{10, REM + "LINE 9995"}, {20, STOP}}), "Line Number overflow in block 10 TO 20"},
       {Image({{10, REM + "LINE $100"}}), "Invalid LINE Number () found in line 10"},
       {Image({{10, REM + "LINE 2000,-10"}}), "Invalid STEP value () found in line 10"},
@@ -244,10 +269,9 @@ TEST(RenumberImage, ResultIsAFixpoint) {
 }
 
 TEST(RenumberImage, ReturnsTheBlocks) {
-  const TImageRenumbering result =
-      Renumber(Image({{10, STOP}, {20, STOP}, {30, STOP}, {40, REM + "LINE 1000"}, {50, STOP},
-                      {60, STOP}}),
-               {});
+  const TImageRenumbering result = Renumber(
+      Image({{10, STOP}, {20, STOP}, {30, STOP}, {40, REM + "LINE 1000"}, {50, STOP}, {60, STOP}}),
+      {});
   EXPECT_EQ(result.Blocks, (TBlocks{{10, 30, 10, 30}, {1000, 1020, 40, 60}}));
 }
 

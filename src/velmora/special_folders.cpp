@@ -10,12 +10,12 @@
 
 namespace quorrin::velmora {
 
-namespace {
-
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
+
+namespace {
 
 // An XDG base folder: the variable when it holds an absolute path, else the fallback below home.
 std::string BaseFolder(const char* variable, const std::string& home, std::string_view fallback) {

@@ -36,6 +36,9 @@ TSpecialFolders SpecialFoldersOf(const TUserFolders& user);
 TUserFolders CurrentUserFolders();
 TSpecialFolders SpecialFolders();
 
+// The path without trailing "/" characters, except for "/" itself.
+std::string WithoutTrailingSlash(std::string path);
+
 // $HOME, else the home folder of the user database; without a trailing "/".
 std::string UserHome();
 

@@ -88,7 +88,12 @@ struct TIniFile::TTarget {
 };
 
 TIniFile::TIniFile(std::string branch) : branch_(std::move(branch)), configHome_(ConfigHome()) {
-  own_ = Resolve("").File;
+  const std::vector<std::string> parts = SplitSectionPath(branch_);
+  if (parts.size() >= kBranchDepth && SameName(parts[0], kSoftware)) {
+    ownPrefix_.assign(parts.begin() + kBranchDepth, parts.end());
+    ownKey_ = FoldName(parts[1]) + "\\" + FoldName(parts[2]);
+    own_ = TBranchFile::Open(BranchFilePath(configHome_, parts[1], parts[2]));
+  }
 }
 
 TIniFile::~TIniFile() = default;
@@ -96,13 +101,21 @@ TIniFile::~TIniFile() = default;
 std::string TIniFile::FileName() const { return own_ ? own_->Path() : std::string(); }
 
 TIniFile::TTarget TIniFile::Resolve(std::string_view section) const {
-  const bool absolute = section.starts_with('\\');
-  std::vector<std::string> parts =
-      SplitSectionPath(absolute ? std::string(section) : branch_ + "\\" + std::string(section));
   TTarget target;
+  if (!section.starts_with('\\')) {
+    target.File = own_;
+    target.Path = ownPrefix_;
+    for (std::string& part : SplitSectionPath(section)) target.Path.push_back(std::move(part));
+    return target;
+  }
+  std::vector<std::string> parts = SplitSectionPath(section);
   if (parts.size() < kBranchDepth || !SameName(parts[0], kSoftware)) return target;
-  const std::string path = BranchFilePath(configHome_, parts[1], parts[2]);
-  target.File = own_ && own_->Path() == path ? own_ : TBranchFile::Open(path);
+  // The own branch by name, so that its spelling in the path does not matter.
+  if (own_ && FoldName(parts[1]) + "\\" + FoldName(parts[2]) == ownKey_) {
+    target.File = own_;
+  } else {
+    target.File = TBranchFile::Open(BranchFilePath(configHome_, parts[1], parts[2]));
+  }
   target.Path.assign(parts.begin() + kBranchDepth, parts.end());
   return target;
 }

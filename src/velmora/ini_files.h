@@ -34,7 +34,8 @@ std::string ConfigHome();
 
 class TIniFile {
  public:
-  // A store object for the branch at the absolute path `branch` (normally BranchName(...)).
+  // A store object for the branch at the absolute path `branch` (normally BranchName(...)). With
+  // any other path only absolute section paths reach a branch.
   explicit TIniFile(std::string branch);
   virtual ~TIniFile();
   TIniFile(const TIniFile&) = delete;
@@ -72,6 +73,8 @@ class TIniFile {
 
   std::string branch_;
   std::string configHome_;
+  std::string ownKey_;                  // folded company and name of the own branch
+  std::vector<std::string> ownPrefix_;  // sections of `branch` below the branch itself
   std::shared_ptr<TBranchFile> own_;
 };
 

@@ -143,6 +143,10 @@ TEST_F(IniFilesTest, UnreadableFileIsMovedAsideToo) {
 
 TEST_F(IniFilesTest, AbsolutePathsReachTheSameAndOtherBranches) {
   auto store = Store();
+  store->WriteString("\\SOFTWARE\\VELMORA\\QUORRIN\\First", "", "x");  // before the file exists
+  EXPECT_FALSE(std::filesystem::exists(BranchFile("QUORRIN")));
+  EXPECT_EQ(store->ReadString("First", "", ""), "x");
+  EXPECT_EQ(TIniFile(BranchName("Quorrin") + "\\first").ReadString("", "", ""), "x");
   store->WriteString("Targets\\a.bas", "", "/a.bas");
   store->WriteString("\\Software\\Velmora\\Quorrin\\Targets\\b.bas", "", "/b.bas");
   EXPECT_EQ(store->ReadSubSections("\\SOFTWARE\\velmora\\QUORRIN\\Targets"),

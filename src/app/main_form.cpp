@@ -34,6 +34,7 @@ namespace {
 
 constexpr QSize kClientSize(635, 462);
 constexpr int kTopPanelHeight = 153;
+constexpr int kRowHeight = 33;
 constexpr int kBottomPanelHeight = 41;
 constexpr QSize kButtonSize(75, 25);
 const QString kCaption = QStringLiteral("ZX Quorrin Utility X.YY - (c) YYYY");
@@ -161,12 +162,19 @@ void TMainForm::BuildLayout() {
   tokenizer->addStretch();
   tokenizer->addWidget(HelpBtn);
 
+  // Four rows of one height, so that their spacing reads evenly.
+  auto* optionsRow = new QWidget(Panel1);
+  optionsRow->setLayout(options);
+  auto* tokenizerRow = new QWidget(Panel1);
+  tokenizerRow->setLayout(tokenizer);
   auto* top = new QVBoxLayout(Panel1);
   top->setContentsMargins(0, 8, 0, 8);
-  top->addWidget(Panel5);
-  top->addWidget(Panel4);
-  top->addLayout(options);
-  top->addLayout(tokenizer);
+  top->setSpacing(0);
+  for (QWidget* row : {Panel5, Panel4, optionsRow, tokenizerRow}) {
+    row->setFixedHeight(kRowHeight);
+    top->addWidget(row);
+  }
+  top->addStretch();
 
   Panel3 = Named(new QWidget(this), "Panel3");
   Panel3Caption = new QLabel(QStringLiteral("Select a file and press \"Load\""), Panel3);

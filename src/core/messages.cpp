@@ -161,4 +161,30 @@ std::string JSONValueNotNumber(const std::string& kind) {
   return "Invalid conversion of a JSON " + kind + " to a number";
 }
 
+std::string HttpAnswerTooLarge(std::size_t limit) {
+  return "The answer is larger than " + std::to_string(limit) + " bytes";
+}
+
+std::string BadRequest() { return "Bad Request!"; }
+std::string TokenizerErrorDocument(const std::string& document) { return "Error:\r\n" + document; }
+std::string UnspecifiedError() { return "Unspecified error"; }
+std::string TokenizerErrorLine(const std::string& lineNumber) { return "Line " + lineNumber + ": "; }
+std::string TryInternalTokenizer(const std::string& description, const std::string& internalCaption) {
+  return description + "\r\n\r\nTry the " + internalCaption + " Tokenizer instead...";
+}
+std::string LocatingOffendingLines() { return "Tokenizer failure. Locating offending line(s)..."; }
+std::string LinesNotTokenized(const std::vector<std::string>& lines) {
+  std::string text = "Some lines couldn't to tokenized:\r\n";
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+std::string ExternalTokenizerWarning(const std::string& externalCaption,
+                                     const std::string& internalCaption) {
+  return "The " + externalCaption +
+         " Tokenizer selection will cause the ZX Quorrin Utility to use an external tokenizer, "
+         "which may or may not be online anymore. If you get an error when saving the renumbered "
+         "file with this option, select the " +
+         internalCaption + " Tokenizer instead.";
+}
+
 }  // namespace quorrin::msg

@@ -87,4 +87,18 @@ std::string JSONNotReadable();
 std::string JSONValueNotText(const std::string& kind);
 std::string JSONValueNotNumber(const std::string& kind);
 
+// HTTP client.
+std::string HttpAnswerTooLarge(std::size_t limit);
+
+// External tokenizer service. Line breaks inside these texts are CR LF, as the window shows them.
+std::string BadRequest();
+std::string TokenizerErrorDocument(const std::string& document);  // not a JSON document
+std::string UnspecifiedError();
+std::string TokenizerErrorLine(const std::string& lineNumber);  // prefix of a described error
+std::string TryInternalTokenizer(const std::string& description, const std::string& internalCaption);
+std::string LocatingOffendingLines();
+std::string LinesNotTokenized(const std::vector<std::string>& lines);
+std::string ExternalTokenizerWarning(const std::string& externalCaption,
+                                     const std::string& internalCaption);
+
 }  // namespace quorrin::msg

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
+#include "app/vcl_helpers.h"
 #include "app_test_support.h"
 #include "core/plus3dos.h"
 #include "core/tape.h"
@@ -382,6 +385,25 @@ TEST_F(MainFormTest, CloseAsksOnlyWhileTheOutputRowSaveIsEnabled) {
     }
     EXPECT_EQ(form->isHidden(), c.closes) << c.situation;
   }
+}
+
+TEST_F(MainFormTest, CaptionCarriesTheVersionTheYearAndTheAdministratorMark) {
+  const QString title = form->windowTitle();
+  EXPECT_TRUE(title.contains(" " + ProgramVersion(QUORRIN_TEST_VERSION) + " ")) << title.toStdString();
+  EXPECT_TRUE(title.contains(QString::number(ExecutableYear()))) << title.toStdString();
+  EXPECT_EQ(title.startsWith("[Administrator] "), geteuid() == 0) << title.toStdString();
+}
+
+TEST_F(MainFormTest, F1ClicksHelpOnlyWhenHelpIsEnabled) {
+  int clicks = 0;
+  QObject::connect(Find<QPushButton>("HelpBtn"), &QPushButton::clicked, [&clicks] { ++clicks; });
+  QTest::keyClick(Find("SourceFile"), Qt::Key_F1);
+  EXPECT_EQ(clicks, 0) << "Help starts disabled without a guide";
+  Find("HelpBtn")->setEnabled(true);
+  QTest::keyClick(Find("SourceFile"), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(clicks, 0) << "Shift+F1 is not F1";
+  QTest::keyClick(Find("SourceFile"), Qt::Key_F1);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MainFormTest, BrowseForASourceLoadsItAndRemembersItsFolder) {

@@ -14,7 +14,9 @@
 
 #include "app/message_form.h"
 #include "app/prompts.h"
+#include "app/common.h"
 #include "app_test_support.h"
+#include "velmora/ini_files.h"
 
 namespace quorrin {
 namespace {
@@ -119,6 +121,15 @@ TEST_F(MessageFormTest, KeypadEnterReachesNoControlExceptInAConfirmation) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the main Enter always works";
   }
   RemapEnterKey = 0;
+}
+
+TEST_F(MessageFormTest, PointerSnapIsOnOnlyWhenItsSettingReadsOne) {
+  auto desktop = velmora::DefaultINI("Desktop");
+  EXPECT_FALSE(ReadMouseSnapSetting()) << "missing";
+  for (const auto& [stored, on] : {std::pair{"1", true}, {"0", false}, {"yes", false}}) {
+    desktop->WriteString("Control Panel\\Mouse", "SnapToDefaultButton", stored);
+    EXPECT_EQ(ReadMouseSnapSetting(), on) << stored;
+  }
 }
 
 // The real boxes, answered by a timer once they are open.

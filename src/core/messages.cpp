@@ -148,6 +148,21 @@ std::string SettingsOutsideBranch(const std::string& section) {
   return "Cannot write settings outside a program's branch: \"" + section + "\"";
 }
 
+std::string UpdateNotice(const std::string& latest, const std::string& releasedOn,
+                         const std::string& current, const std::string& runningSince,
+                         const std::string& sizeText) {
+  std::string text = "New version " + latest + " was released on " + releasedOn + ".\r\n\r\n" +
+                     "(You're currently running v" + current + " from " + runningSince + ")" +
+                     "\r\n\r\nDownload & Install";
+  if (!sizeText.empty()) text += " (" + sizeText + ")";
+  return text;
+}
+std::string UpdateDespiteSameVersion(const std::string& current) {
+  return "Update Current v" + current + " despite the same version online?";
+}
+std::string IgnoreThisVersion() { return "Ignore this version?"; }
+std::string UnableToUpdate() { return "Unable to update!"; }
+
 std::string InvalidJSONString() { return "Invalid JSON String"; }
 std::string InvalidJSONIn(const std::string& streamKind) { return "Invalid JSON in " + streamKind; }
 std::string CannotExtractSimpleElement(const std::string& name, const std::string& arrayName) {

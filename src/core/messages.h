@@ -79,6 +79,15 @@ std::string ComputedReferencesLeft(const std::vector<std::uint16_t>& newLineNumb
 // Settings store.
 std::string SettingsOutsideBranch(const std::string& section);
 
+// Self-update. Line breaks inside these texts are CR LF, as the window shows them.
+// The update question without its closing "?"; `sizeText` empty when the size is not known.
+std::string UpdateNotice(const std::string& latest, const std::string& releasedOn,
+                         const std::string& current, const std::string& runningSince,
+                         const std::string& sizeText);
+std::string UpdateDespiteSameVersion(const std::string& current);
+std::string IgnoreThisVersion();
+std::string UnableToUpdate();
+
 // JSON reader.
 std::string InvalidJSONString();
 std::string InvalidJSONIn(const std::string& streamKind);

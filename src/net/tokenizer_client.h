@@ -1,0 +1,103 @@
+#pragma once
+// The client of the external tokenizer service: an outside web service that takes a BASIC
+// listing as text and answers with the tokenized program as a +3DOS file.
+//
+//   POST <service>/txt2bas  HTTP/1.1, Content-Type: text/plain, Accept: */*
+//   body: the prepared listing in ISO-8859-1, each line followed by CR LF (a single line of the
+//         search for offending lines goes alone, without a line break)
+//   2xx:  a +3DOS file; every byte after its 128-byte header is the program image
+//   400:  refused, perhaps with a JSON error document (tokenizer_error_document.h)
+//   else: no answer or an error status: the listing is searched for the lines the service
+//         cannot take (tokenizer_search.h)
+//
+// GUI-free: what the user sees goes through TTokenizerUI, which the window implements with its
+// error box, error label and "Post-Renumber" editor, and quorrin-cli with standard error.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/encode.h"
+#include "core/program_image.h"
+#include "net/tokenizer_search.h"
+
+namespace quorrin::net {
+
+class TTokenizerUI {
+ public:
+  virtual ~TTokenizerUI() = default;
+  // A notice with the single button Abort. UTF-8 with CR LF line breaks.
+  virtual void ErrorMsg(const std::string& text) = 0;
+  // Shows the text in the error label (the window repaints and beeps); "" hides the label.
+  virtual void SetErrMsg(const std::string& text) = 0;
+  // Brings the "Post-Renumber" editor to the front, puts the caret there and focuses it.
+  virtual void PutCaret(const TCaretPlace& place) = 0;
+  // The caption of the choice of the internal tokenizer, named in the advice after a refusal.
+  virtual std::string InternalCaption() const { return "Internal"; }
+};
+
+// The service used when neither the environment nor the settings name one.
+inline constexpr std::string_view kDefaultTokenizerURL = "https://127.0.0.1:8443";
+
+// The service's address: $QUORRIN_TOKENIZER_URL, else "TokenizerURL" in section "CONFIG" of the
+// settings store, else kDefaultTokenizerURL.
+std::string TokenizerURL();
+
+// The address of the request: the service's address without trailing "/" + "/txt2bas".
+std::string TokenizerEndpoint(std::string_view serviceURL);
+
+// The program's own folder under the user's temporary folder, where a failed request leaves
+// its diagnostic log: $TMPDIR (else /tmp) + "/" + ProgramName().
+std::string DiagnosticLogFolder();
+
+// One client per window (or command): the logs and the refusal state of the last request stay
+// until the next request, for the window and for the diagnostic log.
+class TTokenizerClient {
+ public:
+  explicit TTokenizerClient(std::string serviceURL = TokenizerURL());
+
+  // The whole conversion of prepared lines (ENCODE's external step): one request with the whole
+  // listing; a refusal is explained with its notices; a failure without an answer starts the
+  // search for offending lines, and the caret goes to the first of them in `editorLines` (the
+  // "Post-Renumber" lines). Returns the image, or an empty image after telling the user. Only
+  // an "errors" item of a refusal that is not text ends with an exception (EFailure).
+  TImage Tokenize(const TListing& prepared, const TListing& editorLines, TTokenizerUI& ui);
+
+  // ENCODE's seam bound to this client, the user interface and the editor lines; all three must
+  // outlive the returned function.
+  TExternalTokenizer Seam(TTokenizerUI& ui, const TListing& editorLines);
+
+  // One request with `text`. The image, or empty when the request failed or the answer held no
+  // more than the header; `badReq` is set when the service refused the text (status 400). A
+  // failure leaves a diagnostic log file (LastLogFile) and goes no further.
+  TImage ExternalEncode(std::u16string_view text, bool& badReq);
+
+  // The logging of the HTTP client: each line of `data` becomes `label` + " " + line in WebLog
+  // (sent) or WebLog2 (received). Received data that holds '{"error":"' is first captured, from
+  // there to its end, as ErrorJSON.
+  void HttpSent(std::string_view label, std::string_view data);
+  void HttpReceived(std::string_view label, std::string_view data);
+  // Splits `data` at the markers "<EOL>" and appends label + " " + piece for every piece (one,
+  // also for empty data).
+  static void HttpLOG(std::vector<std::string>& list, std::string_view label, std::string_view data);
+
+  bool BadReq = false;               // the last Tokenize's first request was refused
+  std::string ErrorJSON;             // the error document of the last request
+  std::vector<std::string> WebLog;   // the last request's sent data
+  std::vector<std::string> WebLog2;  // the last request's received data
+
+  // The diagnostic log of the last request, "" when it succeeded.
+  const std::string& LastLogFile() const { return lastLogFile_; }
+
+  // Transport settings; an empty CAFile means $QUORRIN_CA_FILE, else the system's store.
+  std::string CAFile;
+  std::chrono::milliseconds ConnectTimeout{15000};
+  std::chrono::milliseconds Timeout{120000};
+
+ private:
+  std::string endpoint_;
+  std::string lastLogFile_;
+};
+
+}  // namespace quorrin::net

@@ -8,6 +8,9 @@
 #include "app/prompts.h"
 #include "core/byte_order.h"
 
+// Fontconfig keeps a cache for the life of the process; the leak checker would call it lost.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace quorrin::test {
 
 namespace {

@@ -44,6 +44,19 @@ TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx);
 // The --program option: 1-based number of a tape's BASIC program, 0 when not given.
 CLI::Option* AddProgramOption(CLI::App& sub, int& program);
 
+// The --tokenizer and --tokenizer-url options of the commands that save: "internal" (default)
+// or "external", the web service at the given address, else the configured one.
+struct TTokenizerChoice {
+  std::string Tokenizer = "internal";
+  std::string URL;
+};
+void AddTokenizerOptions(CLI::App& sub, TTokenizerChoice& choice);
+// Sets the tokenizer of a save. The service's notices go to standard error; when it failed on a
+// listing that has lines, the save ends silently (EAbort) after them. `editorLines` are the lines
+// that the notices and line numbers refer to.
+void UseTokenizer(const TTokenizerChoice& choice, const TCliContext& ctx,
+                  const TListing& editorLines, TSaveOptions& options);
+
 // Loads a source by its extension. For a tape, `program` picks the program (0: the tape must
 // hold exactly one); EUsage when it does not fit the tape.
 TLoadedProgram LoadSource(const std::string& path, int program, const TCliContext& ctx);

@@ -14,6 +14,7 @@ struct TOptions {
   bool Pad = false;
   int Program = 0;
   std::string TapExists;  // "", "overwrite" or "append"
+  TTokenizerChoice Tokenizer;
 };
 
 void Convert(const TOptions& opts, const TCliContext& ctx) {
@@ -31,6 +32,7 @@ void Convert(const TOptions& opts, const TCliContext& ctx) {
     if (opts.TapExists.empty()) throw EFailure(msg::TapExists());
     return opts.TapExists == "append" ? TTapeExists::Append : TTapeExists::Overwrite;
   };
+  UseTokenizer(opts.Tokenizer, ctx, program.Lines, options);
   if (SaveProgram(opts.Target, program, options) == TSaveResult::NothingToSave) {
     throw EFailure(msg::NothingToSave());
   }
@@ -49,6 +51,7 @@ TCommand AddConvertCommand(CLI::App& app, const TCliContext& ctx) {
   sub->add_option("--tap-exists", opts->TapExists,
                   "What to do with an existing .TAP target: overwrite or append")
       ->check(CLI::IsMember({"overwrite", "append"}));
+  AddTokenizerOptions(*sub, opts->Tokenizer);
   return {sub, [opts, &ctx] { Convert(*opts, ctx); }};
 }
 

@@ -22,6 +22,7 @@ struct TOptions {
   bool Pad = false;
   int Program = 0;
   std::string TapExists;  // "", "overwrite" or "append"
+  TTokenizerChoice Tokenizer;
 };
 
 // A loaded image is renumbered by the image engine, as the window does for an unedited image;
@@ -55,13 +56,14 @@ TProgramToSave RenumberSource(const TOptions& opts, const TCliContext& ctx,
 }
 
 // Writes the result as the window's Save does, by the target's extension.
-void Save(const TOptions& opts, const TProgramToSave& program) {
+void Save(const TOptions& opts, const TCliContext& ctx, const TProgramToSave& program) {
   TSaveOptions options;
   options.Pad = opts.Pad;
   options.AskTapeExists = [&opts] {
     if (opts.TapExists.empty()) throw EFailure(msg::TapExists());
     return opts.TapExists == "append" ? TTapeExists::Append : TTapeExists::Overwrite;
   };
+  UseTokenizer(opts.Tokenizer, ctx, program.Lines, options);
   if (SaveProgram(opts.Target, program, options) == TSaveResult::NothingToSave) {
     throw EFailure(msg::NothingToSave());
   }
@@ -73,7 +75,7 @@ void RenumberCommand(const TOptions& opts, const TCliContext& ctx) {
   if (opts.Target.empty()) {
     PrintLines(ctx.Out, program.Lines);
   } else {
-    Save(opts, program);
+    Save(opts, ctx, program);
   }
   // Said after the work is done, so that it never stands beside a failure.
   if (!computed.empty()) ctx.Err << msg::ComputedReferencesLeft(computed) << '\n';
@@ -98,6 +100,7 @@ TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx) {
   sub->add_option("--tap-exists", opts->TapExists,
                   "What to do with an existing .TAP target: overwrite or append")
       ->check(CLI::IsMember({"overwrite", "append"}));
+  AddTokenizerOptions(*sub, opts->Tokenizer);
   return {sub, [opts, &ctx] { RenumberCommand(*opts, ctx); }};
 }
 

@@ -117,14 +117,16 @@ void TTokenizerClient::HttpLOG(std::vector<std::string>& list, std::string_view 
 }
 
 void TTokenizerClient::HttpSent(std::string_view label, std::string_view data) {
-  HttpLOG(WebLog, label, data);
+  HttpLOG(WebLog, label, MarkLineBreaks(data));
 }
 
 void TTokenizerClient::HttpReceived(std::string_view label, std::string_view data) {
+  // Captured before the line breaks are marked, so that a document laid out over several lines
+  // stays JSON.
   if (const std::size_t at = data.find(kErrorMarker); at != std::string_view::npos) {
     ErrorJSON = std::string(data.substr(at));
   }
-  HttpLOG(WebLog2, label, data);
+  HttpLOG(WebLog2, label, MarkLineBreaks(data));
 }
 
 TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) {
@@ -139,13 +141,12 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
   request.ConnectTimeout = ConnectTimeout;
   request.Timeout = Timeout;
   request.Log = [this](THttpLogKind kind, std::string_view data) {
-    const std::string marked = MarkLineBreaks(data);
     switch (kind) {
-      case THttpLogKind::Info: HttpSent("Info", marked); break;
-      case THttpLogKind::HeaderOut: HttpSent("Sent", marked); break;
-      case THttpLogKind::DataOut: HttpSent("Sent", marked); break;
-      case THttpLogKind::HeaderIn: HttpReceived("Recv", marked); break;
-      case THttpLogKind::DataIn: HttpReceived("Recv", std::string(data)); break;
+      case THttpLogKind::Info: HttpSent("Info", data); break;
+      case THttpLogKind::HeaderOut:
+      case THttpLogKind::DataOut: HttpSent("Sent", data); break;
+      case THttpLogKind::HeaderIn:
+      case THttpLogKind::DataIn: HttpReceived("Recv", data); break;
     }
   };
   lastLogFile_ = NewLogFile();

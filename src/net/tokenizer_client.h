@@ -73,9 +73,9 @@ class TTokenizerClient {
   // failure leaves a diagnostic log file (LastLogFile) and goes no further.
   TImage ExternalEncode(std::u16string_view text, bool& badReq);
 
-  // The logging of the HTTP client: each line of `data` becomes `label` + " " + line in WebLog
-  // (sent) or WebLog2 (received). Received data that holds '{"error":"' is first captured, from
-  // there to its end, as ErrorJSON.
+  // The logging of the HTTP client: each line of `data` (line breaks CR LF, LF or CR) becomes
+  // `label` + " " + line in WebLog (sent) or WebLog2 (received). Received data that holds
+  // '{"error":"' is first captured, from there to its end, as ErrorJSON.
   void HttpSent(std::string_view label, std::string_view data);
   void HttpReceived(std::string_view label, std::string_view data);
   // Splits `data` at the markers "<EOL>" and appends label + " " + piece for every piece (one,

@@ -287,9 +287,10 @@ TEST(TokenizerLog, LinesAreSplitAtTheMarkers) {
   TTokenizerClient client("https://127.0.0.1:1");
   client.HttpReceived("Recv", "HTTP/1.1 400 Bad Request");
   EXPECT_EQ(client.ErrorJSON, "");
-  client.HttpReceived("Recv", R"(x{"error":"E"})");
-  EXPECT_EQ(client.ErrorJSON, R"({"error":"E"})");
-  EXPECT_THAT(client.WebLog2, ElementsAre("Recv HTTP/1.1 400 Bad Request", R"(Recv x{"error":"E"})"));
+  client.HttpReceived("Recv", "x{\"error\":\"E\",\r\n\"errors\":[]}");
+  EXPECT_EQ(client.ErrorJSON, "{\"error\":\"E\",\r\n\"errors\":[]}");
+  EXPECT_THAT(client.WebLog2, ElementsAre("Recv HTTP/1.1 400 Bad Request", R"(Recv x{"error":"E",)",
+                                          R"(Recv "errors":[]})"));
 }
 
 TEST(TokenizerAddress, EnvironmentThenSettingThenDefault) {

@@ -71,7 +71,8 @@ class UpdateInstallation : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
   }
 
-  // The report lines once there are `count` of them (or what there is after a long wait).
+  // The report lines once there are `count` of them (or what there is after a long wait). The
+  // last run ends with "<version>|end".
   std::vector<std::string> Report(std::size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::vector<std::string> lines;
@@ -90,14 +91,15 @@ class UpdateInstallation : public ::testing::Test {
   void ExpectUpdated(const std::string& download) {
     server_.Download = download;
     RunInstalled({"game.bas", "two words"});
-    const std::vector<std::string> lines = Report(2);
-    ASSERT_EQ(lines.size(), 2u) << Log();
+    const std::vector<std::string> lines = Report(3);
+    ASSERT_EQ(lines.size(), 3u) << Log();
     EXPECT_EQ(lines[0], "1.0|" + installed_.string() + "|" + folder_.Path().string() +
                             "|game.bas|two words");
     // The new version runs from the original folder with the original arguments ...
     EXPECT_EQ(lines[1], "2.0|" + installed_.string() + "|" + installed_.parent_path().string() +
                             "|game.bas|two words")
         << Log();
+    EXPECT_EQ(lines[2], "2.0|end");  // and finds itself up to date
     EXPECT_EQ(ReadAll(installed_.string()), ReadAll(QUORRIN_FAKE_APP_NEW));
     // ... and its start removed the temporary copy.
     EXPECT_FALSE(fs::exists(TmpDir() / "FakeApp")) << Log();
@@ -122,6 +124,25 @@ TEST_F(UpdateInstallation, AZipBringsTheProgramAndItsHelpFile) {
   EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "help text");
 }
 
+TEST_F(UpdateInstallation, AFileThatCannotBeReplacedLeavesTheNewVersionRunningFromTheTemporaryFolder) {
+  std::ofstream(installed_.parent_path() / "FakeApp.help") << "the old help";
+  server_.Download = testing::MakeZip({{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755},
+                                       {"FakeApp.help", "help text"}},
+                                      folder_ / "scratch.zip");
+  RunInstalled({"game.bas"});
+  const std::vector<std::string> lines = Report(3);
+  ASSERT_EQ(lines.size(), 3u) << Log();
+  EXPECT_EQ(lines[1], "2.0|" + (TmpDir() / "FakeApp").string() + "|" +
+                          installed_.parent_path().string() + "|game.bas|/AUTOUPDATE=\"" +
+                          installed_.string() + "\"")
+      << Log();
+  EXPECT_EQ(lines[2], "2.0|end");
+  EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "the old help");
+  // The temporary folder is emptied as far as it can be: the running copy stays.
+  EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(TmpDir()), {}),
+              ::testing::ElementsAre(TmpDir() / "FakeApp"));
+}
+
 TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
   const std::string oldProgram = ReadAll(installed_.string());
   const struct {
@@ -138,10 +159,10 @@ TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
   for (const auto& c : cases) {
     server_.Download = c.Download;
     RunInstalled({"game.bas"});
-    lines += 2;
+    lines += 3;
     const std::vector<std::string> report = Report(lines);
     ASSERT_EQ(report.size(), lines) << c.Name << "\n" << Log();
-    EXPECT_EQ(report.back(), "1.0|shown|Unable to update!") << c.Name;
+    EXPECT_EQ(report[lines - 2], "1.0|shown|Unable to update!") << c.Name;
     EXPECT_EQ(ReadAll(installed_.string()), oldProgram) << c.Name;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), {}), 1) << c.Name;
     EXPECT_FALSE(fs::exists(TmpDir())) << c.Name;

@@ -5,7 +5,8 @@
 //   <version>|<executable>|<current folder>|<argument>|<argument>...
 //
 // With $QUORRIN_FAKE_APP_CHECK set it then runs the update check, installing without asking,
-// and appends "<version>|shown|<text>" for every notice the check showed. The version comes
+// and appends "<version>|shown|<text>" for every notice the check showed. Its last line is
+// "<version>|end", so a test knows when no run is left to touch its folder. The version comes
 // from the compile definition FAKE_APP_VERSION, so two builds stand for two releases.
 
 #include <fcntl.h>
@@ -63,5 +64,6 @@ int main(int argc, char** argv) {
       Report(std::string(FAKE_APP_VERSION) + "|shown|" + error.what());
     }
   }
+  Report(std::string(FAKE_APP_VERSION) + "|end");
   return 0;
 }

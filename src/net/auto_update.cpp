@@ -155,6 +155,9 @@ bool Update(std::string_view guid, const std::string& executable, TUpdateHttp& h
   if (tmpDir.empty() || !KillTree(tmpDir, false)) return false;
 
   std::string download = tmpDir + FileNameOf(executable);
+  // A run that goes on from the temporary folder after a failed move is that very file; its
+  // name is freed here (the running program keeps its own copy), a busy file cannot be written.
+  ::unlink(download.c_str());
   {
     std::ofstream file(download, std::ios::binary | std::ios::trunc);
     if (!file) return false;

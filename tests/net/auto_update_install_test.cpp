@@ -16,6 +16,7 @@
 
 #include "auto_update_test_support.h"
 #include "auto_update_zip.h"
+#include "net/auto_update_process.h"
 
 extern char** environ;
 
@@ -168,6 +169,27 @@ TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
     EXPECT_FALSE(fs::exists(TmpDir())) << c.Name;
     EXPECT_FALSE(fs::exists(folder_ / "tmp/AutoUpdate/evil.txt")) << c.Name;
   }
+}
+
+// Administrator rights come through pkexec: a stand-in on PATH shows how its answers are read.
+TEST(UpdateProcesses, ElevationThroughPkexec) {
+  quorrin::testutil::TTempFolder folder;
+  TScopedEnv path("PATH", folder.Path().string());
+  EXPECT_FALSE(StartElevated("/bin/true", {}));  // no pkexec: refused
+
+  const auto pkexec = [&](const std::string& script) {
+    std::ofstream(folder / "pkexec") << "#!/bin/sh\n" << script << "\n";
+    fs::permissions(folder / "pkexec", fs::perms::owner_all);
+  };
+  pkexec("exit 126");  // the user dismissed the request
+  EXPECT_FALSE(StartElevated("/bin/true", {}));
+  pkexec("echo \"$@\" > \"${0%/*}/ran\"; exec \"$@\"");
+  EXPECT_TRUE(StartElevated("/bin/true", {"game.bas", "/ELEVATED"}));
+  EXPECT_EQ(ReadAll(folder / "ran"), "/bin/true game.bas /ELEVATED\n");
+  EXPECT_FALSE(StartElevated("/bin/false", {}));  // the elevated run failed
+
+  EXPECT_FALSE(StartDetached(folder / "missing", {}));
+  EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

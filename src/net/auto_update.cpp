@@ -38,13 +38,15 @@ constexpr const char* kUpdateURLVariable = "QUORRIN_UPDATE_URL";
 constexpr int kParentEndSeconds = 10;
 constexpr mode_t kProgramMode = 0755;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string ClassName(const std::exception& error) {
   int status = 0;
   const char* mangled = typeid(error).name();
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                               std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   return status == 0 && name ? name.get() : mangled;
 }
 
@@ -74,8 +76,12 @@ std::optional<orvalis::TDateTime> ModificationTime(const std::string& file) {
   return orvalis::UnixToLocal(info.st_mtim.tv_sec, static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
 }
 
-std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
-std::string FileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FolderOf(const std::string& path) {
+  return fs::path(path).parent_path().string();
+}
+std::string FileNameOf(const std::string& path) {
+  return fs::path(path).filename().string();
+}
 
 // Gives up on a download: the temporary folder goes, the caller reports failure.
 bool Abandon(const std::string& tmpDir) {
@@ -128,7 +134,8 @@ void CheckUpdate(std::string_view guid, bool force, bool runUpdate, TUpdateConte
       return context.Prompts.ConfirmDefYes(msg::UpdateDespiteSameVersion(current));
     };
   }
-  const TUpdateDecision decision = DecideUpdate(*answer, facts, [](const std::string& line) { LOG(line); });
+  const TUpdateDecision decision =
+      DecideUpdate(*answer, facts, [](const std::string& line) { LOG(line); });
   if (!decision.Wanted) {
     LOG("Not updating");
     return;

@@ -21,8 +21,8 @@ std::vector<std::string>::const_iterator FindSwitch(const std::vector<std::strin
   return std::find_if(arguments.begin(), arguments.end(), [name](const std::string& argument) {
     if (!argument.starts_with('/')) return false;
     const std::size_t end = argument.find_first_of("=:");
-    const std::string_view switchName =
-        std::string_view(argument).substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    const std::string_view switchName = std::string_view(argument).substr(
+        1, end == std::string::npos ? std::string::npos : end - 1);
     return velmora::SameName(switchName, name);
   });
 }

@@ -60,7 +60,9 @@ std::string Trimmed(std::string_view text) {
   return std::string(text);
 }
 
-bool IsHexUpper(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsHexUpper(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 
 }  // namespace
 
@@ -131,8 +133,8 @@ std::optional<TQueryAnswer> ReadQueryAnswer(std::string_view body, const TLogSin
   if (json->TryGetElement("FileInfo", fileInfo)) {
     answer.HasFileInfo = true;
     // A "FileInfo" that is not an object holds no version either.
-    const bool isObject = !(fileInfo->IsArray() || fileInfo->IsString() ||
-                            fileInfo->IsNumber() || fileInfo->IsBool() || fileInfo->IsNull());
+    const bool isObject = !(fileInfo->IsArray() || fileInfo->IsString() || fileInfo->IsNumber() ||
+                            fileInfo->IsBool() || fileInfo->IsNull());
     std::string version;
     if (isObject && fileInfo->TryGetString("ProductVersion", version)) {
       answer.ProductVersion = version;

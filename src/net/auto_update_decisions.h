@@ -48,10 +48,10 @@ std::optional<TQueryAnswer> ReadQueryAnswer(std::string_view body, const TLogSin
 
 // The inputs of the decision besides the answer.
 struct TUpdateFacts {
-  std::string CurrentVersion;            // the running program's version text
-  orvalis::TDateTime ExeTime = 0;        // the executable's modification time; 0 when missing
-  std::string IgnoredVersion;            // from the settings store; empty when none
-  bool Force = false;                    // an ignored version is not honoured
+  std::string CurrentVersion;      // the running program's version text
+  orvalis::TDateTime ExeTime = 0;  // the executable's modification time; 0 when missing
+  std::string IgnoredVersion;      // from the settings store; empty when none
+  bool Force = false;              // an ignored version is not honoured
   // Asked only when both versions are equal: whether to update anyway (a debugger is attached).
   std::function<bool(const std::string& current)> UpdateSameVersion;
 };

@@ -170,7 +170,8 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target, m
                 std::uint64_t& unpacked) {
   std::unique_ptr<zip_file_t, TZipFileCloser> entry(zip_fopen_index(archive, index, 0));
   if (!entry) return false;
-  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int out =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (out < 0) return false;
   std::vector<char> buffer(kCopyChunk);
   bool ok = true;
@@ -191,7 +192,9 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& target, m
 
 }  // namespace
 
-bool IsZipFile(const std::string& file) { return StartsWith(Head(file, 4), kZipSignature); }
+bool IsZipFile(const std::string& file) {
+  return StartsWith(Head(file, 4), kZipSignature);
+}
 
 bool IsExecutableImage(const std::string& file) {
   const std::string head = Head(file, 4);
@@ -209,11 +212,13 @@ bool KillTree(const std::string& folder, bool remove) {
     if (isFolder) {
       if (!KillTree(path, true)) return false;
     } else if (!IsUntouchable(path)) {
-      if (!fs::remove(path, error)) return Fail(error ? error : std::make_error_code(std::errc::io_error));
+      if (!fs::remove(path, error))
+        return Fail(error ? error : std::make_error_code(std::errc::io_error));
     }
   }
   if (error) return Fail(error);
-  if (remove && !fs::remove(folder, error)) return Fail(error ? error : std::make_error_code(std::errc::directory_not_empty));
+  if (remove && !fs::remove(folder, error))
+    return Fail(error ? error : std::make_error_code(std::errc::directory_not_empty));
   return true;
 }
 
@@ -349,7 +354,8 @@ bool ExtractZip(const std::string& archive, const std::string& folder) {
     const fs::path target = fs::path(folder) / entry.Path;
     fs::create_directories(entry.IsFolder ? target : target.parent_path(), error);
     if (error) return Fail(error);
-    if (!entry.IsFolder && !WriteEntry(zip.get(), entry.Index, target.string(), entry.Mode, unpacked)) {
+    if (!entry.IsFolder &&
+        !WriteEntry(zip.get(), entry.Index, target.string(), entry.Mode, unpacked)) {
       return false;
     }
   }

@@ -50,7 +50,9 @@ std::string ExeFile() {
   return path;
 }
 
-std::string ProgName() { return fs::path(ExeFile()).stem().string(); }
+std::string ProgName() {
+  return fs::path(ExeFile()).stem().string();
+}
 
 std::string BaseDir() {
   const char* tmp = std::getenv("TMPDIR");
@@ -59,7 +61,9 @@ std::string BaseDir() {
   return folder + "AutoUpdate/";
 }
 
-std::string LogFile() { return BaseDir() + "AutoUpdate.LOG"; }
+std::string LogFile() {
+  return BaseDir() + "AutoUpdate.LOG";
+}
 
 std::string TmpDir() {
   const std::string base = BaseDir();

@@ -40,7 +40,8 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  const int error = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  const int error =
+      ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   errno = error;
   return error == 0;
@@ -158,7 +159,9 @@ bool StartElevated(const std::string& program, const std::vector<std::string>& a
   return false;
 }
 
-bool IsAdministrator() { return ::geteuid() == 0; }
+bool IsAdministrator() {
+  return ::geteuid() == 0;
+}
 
 bool IsDebuggerPresent() {
   std::ifstream status("/proc/self/status");
@@ -181,6 +184,8 @@ void WaitForParentToEnd(const std::string& oldExecutable, int seconds) {
   }
 }
 
-void EndProcessNow() { ::_exit(0); }
+void EndProcessNow() {
+  ::_exit(0);
+}
 
 }  // namespace quorrin::net

@@ -10,11 +10,11 @@
 #include <regex>
 #include <sstream>
 
+#include "auto_update_test_support.h"
 #include "net/auto_update.h"
 #include "net/auto_update_http.h"
 #include "net/auto_update_log.h"
 #include "net/http_client.h"
-#include "auto_update_test_support.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin::net {
@@ -33,7 +33,8 @@ const std::string kNewer =
     R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"2.0"},"DownloadSize":2048})";
 const std::string kNewerQuestion =
     "YES? New version 2.0 was released on 31 Jan 2024.\r\n\r\n"
-    "(You're currently running v1.9 from " + kExeDate + ")\r\n\r\nDownload & Install (2.00 Kb)?";
+    "(You're currently running v1.9 from " +
+    kExeDate + ")\r\n\r\nDownload & Install (2.00 Kb)?";
 const std::string kIgnoreQuestion = "NO? Ignore this version?";
 
 class UpdateCheck : public ::testing::Test {
@@ -78,7 +79,8 @@ TEST_F(UpdateCheck, AsksOnlyForANewerVersionThatIsNotIgnored) {
     const char* Name;
     std::string Query;
   } silent[] = {
-      {"older (1.10 reads as 1.1)", R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"1.10"}})"},
+      {"older (1.10 reads as 1.1)",
+       R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"1.10"}})"},
       {"equal", R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"1.9"}})"},
       {"no version in FileInfo", R"({"LastUpdate":"20240131","FileInfo":{}})"},
       {"no LastUpdate", R"({"FileInfo":{"ProductVersion":"2.0"}})"},
@@ -93,8 +95,8 @@ TEST_F(UpdateCheck, AsksOnlyForANewerVersionThatIsNotIgnored) {
   // question goes without versions.
   EXPECT_THAT(Check(R"({"LastUpdate":1706700000})"),
               ElementsAre("YES? New version  was released on 31 Jan 2024.\r\n\r\n"
-                          "(You're currently running v from " + kExeDate +
-                              ")\r\n\r\nDownload & Install?",
+                          "(You're currently running v from " +
+                              kExeDate + ")\r\n\r\nDownload & Install?",
                           kIgnoreQuestion));
 }
 
@@ -119,14 +121,16 @@ TEST_F(UpdateCheck, IgnoringAVersionStoresItUntilAnotherIsOffered) {
   EXPECT_TRUE(fs::exists(folder_ / "config/Velmora/UpdateCheckTest.ini"));
 
   EXPECT_TRUE(Check(kNewer).empty());
-  EXPECT_THAT(Check(kNewer, {}, /*force=*/true), ::testing::ElementsAre(kNewerQuestion, kIgnoreQuestion));
+  EXPECT_THAT(Check(kNewer, {}, /*force=*/true),
+              ::testing::ElementsAre(kNewerQuestion, kIgnoreQuestion));
   EXPECT_EQ(Check(R"({"LastUpdate":"20240301","FileInfo":{"ProductVersion":"2.1"}})").size(), 2u);
 }
 
 TEST_F(UpdateCheck, AnUpdateThatCannotBeInstalledSaysSo) {
   const std::string tmpDir = folder_ / "tmp/AutoUpdate/" + ProgName();
   server_.Download = "this is neither a program nor an archive";
-  EXPECT_THAT(Check(kNewer, {true}), ::testing::ElementsAre(kNewerQuestion, "ERROR Unable to update!"));
+  EXPECT_THAT(Check(kNewer, {true}),
+              ::testing::ElementsAre(kNewerQuestion, "ERROR Unable to update!"));
   EXPECT_FALSE(fs::exists(tmpDir));  // nothing left of the download
   EXPECT_EQ(server_.Requests().back(), "/Download.asp?ID=" + std::string(UpdateGUID));
 
@@ -155,10 +159,11 @@ TEST_F(UpdateCheck, LogsOnlyOnTheDevelopmentMachine) {
   text << in.rdbuf();
   const std::regex stamped(R"(^\d\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d CheckUpdate\("\{)");
   EXPECT_TRUE(std::regex_search(text.str(), stamped)) << text.str();
-  for (const std::string& line : {"CheckUpdate(\"" + std::string(UpdateGUID) + "\")\r\n",
-                                 std::string("LastUpdate = 31 Jan 2024 00:00:00\r\n"),
-                                 std::string("LatestVersion = \"1.9\", CurrentCersion=\"1.9\"\r\n"),
-                                 std::string("Not updating\r\n")}) {
+  for (const std::string& line :
+       {"CheckUpdate(\"" + std::string(UpdateGUID) + "\")\r\n",
+        std::string("LastUpdate = 31 Jan 2024 00:00:00\r\n"),
+        std::string("LatestVersion = \"1.9\", CurrentCersion=\"1.9\"\r\n"),
+        std::string("Not updating\r\n")}) {
     EXPECT_NE(text.str().find(line), std::string::npos) << line;
   }
 }

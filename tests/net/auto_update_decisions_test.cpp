@@ -16,9 +16,8 @@ TEST(VersionValue, ReadsVersionsAsOneDecimalNumber) {
     const char* Text;
     double Value;
   } cases[] = {
-      {"1.9", 1.9},  {"1.10", 1.1}, {"2,5", 2.5}, {"3.", 3.0},  {" 2.0 ", 2.0},
-      {"7", 7.0},    {"1.2.3", 0},  {"", 0},      {"v1.2", 0},  {"1.2a", 0},
-      {"1e5", 0},    {"inf", 0},
+      {"1.9", 1.9}, {"1.10", 1.1}, {"2,5", 2.5}, {"3.", 3.0}, {" 2.0 ", 2.0}, {"7", 7.0},
+      {"1.2.3", 0}, {"", 0},       {"v1.2", 0},  {"1.2a", 0}, {"1e5", 0},     {"inf", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(VersionValue(c.Text), c.Value) << c.Text;
   EXPECT_LT(VersionValue("1.10"), VersionValue("1.9"));
@@ -29,9 +28,9 @@ TEST(SizeText, BytesThenBinaryMultiplesWithTwoDecimals) {
     std::uint64_t Bytes;
     const char* Text;
   } cases[] = {
-      {0, "0 bytes"},          {1023, "1023 bytes"},     {1024, "1.00 Kb"},
-      {2048, "2.00 Kb"},       {1536000, "1.46 Mb"},     {1048575, "1024.00 Kb"},
-      {1ULL << 30, "1.00 Gb"}, {1ULL << 40, "1.00 Tb"},  {1ULL << 50, "1.00 Pb"},
+      {0, "0 bytes"},          {1023, "1023 bytes"},    {1024, "1.00 Kb"},
+      {2048, "2.00 Kb"},       {1536000, "1.46 Mb"},    {1048575, "1024.00 Kb"},
+      {1ULL << 30, "1.00 Gb"}, {1ULL << 40, "1.00 Tb"}, {1ULL << 50, "1.00 Pb"},
       {1ULL << 60, "1.00 Eb"}, {~0ULL, "16.00 Eb"},
   };
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.Bytes), c.Text) << c.Bytes;
@@ -51,7 +50,9 @@ TEST(IsGuidText, OnlyTheBracedUpperCaseForm) {
 }
 
 std::vector<std::string> Lines;
-void Collect(const std::string& line) { Lines.push_back(line); }
+void Collect(const std::string& line) {
+  Lines.push_back(line);
+}
 
 TEST(ReadQueryAnswer, UnusableAnswersEndWithoutAWord) {
   for (const char* body : {"", "not json", "\"x\"", "{\"LastUpdate\":", "[1,2]"}) {
@@ -102,14 +103,14 @@ TEST(DecideUpdate, ComparesVersionsAndHonoursTheIgnoredOne) {
     bool Force;
     bool Wanted;
   } cases[] = {
-      {"2.0", "1.9", "", false, true},     // newer
-      {"1.10", "1.9", "", false, false},   // 1.10 reads as 1.1: older
-      {"1.9", "2.0", "", false, false},    // older
-      {"1.9", "1.9", "", false, false},    // equal, no debugger
-      {"2.0", "1.9", "2.0", false, false}, // ignored
-      {"2.0", "1.9", "2.0", true, true},   // forced past the ignored version
-      {"2.0", "1.9", "2.00", false, true}, // ignored by exact text only
-      {"2.1", "1.9", "2.0", false, true},  // another version than the ignored one
+      {"2.0", "1.9", "", false, true},      // newer
+      {"1.10", "1.9", "", false, false},    // 1.10 reads as 1.1: older
+      {"1.9", "2.0", "", false, false},     // older
+      {"1.9", "1.9", "", false, false},     // equal, no debugger
+      {"2.0", "1.9", "2.0", false, false},  // ignored
+      {"2.0", "1.9", "2.0", true, true},    // forced past the ignored version
+      {"2.0", "1.9", "2.00", false, true},  // ignored by exact text only
+      {"2.1", "1.9", "2.0", false, true},   // another version than the ignored one
   };
   for (const auto& c : cases) {
     TQueryAnswer answer;
@@ -167,7 +168,8 @@ TEST(DecideUpdate, WithoutFileInfoTheExecutableTimeDecides) {
   Lines.clear();
   facts.ExeTime = 0;
   EXPECT_FALSE(DecideUpdate(answer, facts, Collect).Wanted);
-  EXPECT_EQ(Lines, std::vector<std::string>{"Unable to read ProductVersion field from FileInfo Element"});
+  EXPECT_EQ(Lines,
+            std::vector<std::string>{"Unable to read ProductVersion field from FileInfo Element"});
 }
 
 TEST(UpdateNotice, WordForWord) {
@@ -184,7 +186,8 @@ TEST(UpdateNotice, WordForWord) {
             "New version  was released on 31 Jan 2024.\r\n\r\n"
             "(You're currently running v from 05 Mar 2023)\r\n\r\n"
             "Download & Install");
-  EXPECT_EQ(msg::UpdateDespiteSameVersion("1.9"), "Update Current v1.9 despite the same version online?");
+  EXPECT_EQ(msg::UpdateDespiteSameVersion("1.9"),
+            "Update Current v1.9 despite the same version online?");
   EXPECT_EQ(msg::IgnoreThisVersion(), "Ignore this version?");
   EXPECT_EQ(msg::UnableToUpdate(), "Unable to update!");
 }

@@ -25,7 +25,8 @@ class UpdateFiles : public ::testing::Test {
   UpdateFiles()
       : tmp_("TMPDIR", folder_ / "tmp"), config_("QUORRIN_CONFIG_HOME", folder_ / "config") {}
 
-  std::string Put(const std::string& name, const std::string& content, long long time = 1700000000) {
+  std::string Put(const std::string& name, const std::string& content,
+                  long long time = 1700000000) {
     const std::string path = folder_ / name;
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
@@ -75,8 +76,8 @@ TEST_F(UpdateFiles, MoveFilesLeavesBuildOutputFoldersForOrdinaryFiles) {
   Put("tmp/sub/data.txt", "data");
   fs::create_directories(folder_ / "app/Win32/Debug");
   EXPECT_TRUE(MoveFiles(folder_ / "tmp", folder_ / "app/Win32/Debug"));
-  EXPECT_THAT(Tree("app"), ::testing::ElementsAre("Win32", "Win32/Debug", "prog.help", "sub",
-                                                  "sub/data.txt"));
+  EXPECT_THAT(Tree("app"),
+              ::testing::ElementsAre("Win32", "Win32/Debug", "prog.help", "sub", "sub/data.txt"));
   // The first file that cannot be moved stops it with the system's reason.
   Put("tmp2/prog.help", "other help");
   EXPECT_FALSE(MoveFiles(folder_ / "tmp2", folder_ / "app"));
@@ -92,9 +93,9 @@ TEST_F(UpdateFiles, KillTreeEmptiesAFolderButKeepsTheLog) {
   Put("keep/c", "c");
   fs::create_directory_symlink(folder_.Path() / "keep", folder_ / "tmp/AutoUpdate/Prog/dirlink");
   EXPECT_TRUE(KillTree(folder_ / "tmp/AutoUpdate/Prog", false));
-  EXPECT_THAT(Tree("tmp"), ::testing::ElementsAre("AutoUpdate", "AutoUpdate/AutoUpdate.LOG",
-                                                  "AutoUpdate/Prog"));
-  EXPECT_TRUE(fs::exists(folder_ / "keep/c"));  // links are removed, not followed
+  EXPECT_THAT(Tree("tmp"),
+              ::testing::ElementsAre("AutoUpdate", "AutoUpdate/AutoUpdate.LOG", "AutoUpdate/Prog"));
+  EXPECT_TRUE(fs::exists(folder_ / "keep/c"));               // links are removed, not followed
   EXPECT_FALSE(KillTree(folder_ / "tmp/AutoUpdate", true));  // the log stays, so the folder does
   EXPECT_THAT(Tree("tmp"), ::testing::ElementsAre("AutoUpdate", "AutoUpdate/AutoUpdate.LOG"));
   EXPECT_TRUE(KillTree(folder_ / "missing", true));
@@ -105,9 +106,8 @@ TEST_F(UpdateFiles, ExtractZipRefusesNamesOutsideItsFolder) {
     const char* Name;
     bool Accepted;
   } cases[] = {
-      {"prog", true},         {"sub/./prog", true},      {"../prog", false},
-      {"sub/../../prog", false}, {"/etc/prog", false},   {"..\\prog", false},
-      {"C:prog", false},      {"sub/..", false},
+      {"prog", true},       {"sub/./prog", true}, {"../prog", false}, {"sub/../../prog", false},
+      {"/etc/prog", false}, {"..\\prog", false},  {"C:prog", false},  {"sub/..", false},
   };
   for (const auto& c : cases) {
     const std::string archive = folder_ / "update.zip";
@@ -130,7 +130,8 @@ TEST_F(UpdateFiles, ExtractZipRefusesNamesOutsideItsFolder) {
       << testing::MakeZip({{"prog", "#!/bin/sh\n", 0755}}, folder_ / "scratch.zip");
   fs::create_directories(folder_ / "out");
   ASSERT_TRUE(ExtractZip(archive, folder_ / "out"));
-  EXPECT_EQ(fs::status(folder_ / "out/prog").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  EXPECT_EQ(fs::status(folder_ / "out/prog").permissions() & fs::perms::owner_exec,
+            fs::perms::owner_exec);
   std::ofstream(archive, std::ios::binary | std::ios::trunc) << "PK\x03\x04 and then nothing";
   EXPECT_FALSE(ExtractZip(archive, folder_ / "out"));
 }
@@ -141,7 +142,9 @@ TEST_F(UpdateFiles, KindsOfDownload) {
     bool Zip, Program;
   } cases[] = {
       {std::string("PK\x03\x04rest", 8), true, false},
-      {"\x7F" "ELF\x02", false, true},
+      {"\x7F"
+       "ELF\x02",
+       false, true},
       {"#!/bin/sh\n", false, true},
       {"MZ\x90", false, false},
       {"PK", false, false},
@@ -194,7 +197,9 @@ TEST(UpdateSwitches, ReadAndRemovedAsTheRunsHandOver) {
       {{"game.bas", "/AUTOUPDATE=/opt/prog"}, "/opt/prog", {"game.bas"}},
       {{"/autoupdate:\"/opt/my prog\"", "x"}, "/opt/my prog", {"x"}},
       {{"/AutoUpdate= /opt/prog "}, "/opt/prog", {}},
-      {{"/AUTOUPDATEX=/opt/prog", "AUTOUPDATE=/x"}, "", {"/AUTOUPDATEX=/opt/prog", "AUTOUPDATE=/x"}},
+      {{"/AUTOUPDATEX=/opt/prog", "AUTOUPDATE=/x"},
+       "",
+       {"/AUTOUPDATEX=/opt/prog", "AUTOUPDATE=/x"}},
       {{"game.bas"}, "", {"game.bas"}},
   };
   for (const auto& c : cases) {

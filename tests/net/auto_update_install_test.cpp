@@ -94,8 +94,8 @@ class UpdateInstallation : public ::testing::Test {
     RunInstalled({"game.bas", "two words"});
     const std::vector<std::string> lines = Report(3);
     ASSERT_EQ(lines.size(), 3u) << Log();
-    EXPECT_EQ(lines[0], "1.0|" + installed_.string() + "|" + folder_.Path().string() +
-                            "|game.bas|two words");
+    EXPECT_EQ(lines[0],
+              "1.0|" + installed_.string() + "|" + folder_.Path().string() + "|game.bas|two words");
     // The new version runs from the original folder with the original arguments ...
     EXPECT_EQ(lines[1], "2.0|" + installed_.string() + "|" + installed_.parent_path().string() +
                             "|game.bas|two words")
@@ -119,17 +119,18 @@ TEST_F(UpdateInstallation, APlainExecutableReplacesTheProgram) {
 }
 
 TEST_F(UpdateInstallation, AZipBringsTheProgramAndItsHelpFile) {
-  ExpectUpdated(testing::MakeZip({{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755},
-                                  {"FakeApp.help", "help text"}},
-                                 folder_ / "scratch.zip"));
+  ExpectUpdated(testing::MakeZip(
+      {{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
+      folder_ / "scratch.zip"));
   EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "help text");
 }
 
-TEST_F(UpdateInstallation, AFileThatCannotBeReplacedLeavesTheNewVersionRunningFromTheTemporaryFolder) {
+TEST_F(UpdateInstallation,
+       AFileThatCannotBeReplacedLeavesTheNewVersionRunningFromTheTemporaryFolder) {
   std::ofstream(installed_.parent_path() / "FakeApp.help") << "the old help";
-  server_.Download = testing::MakeZip({{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755},
-                                       {"FakeApp.help", "help text"}},
-                                      folder_ / "scratch.zip");
+  server_.Download = testing::MakeZip(
+      {{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
+      folder_ / "scratch.zip");
   RunInstalled({"game.bas"});
   const std::vector<std::string> lines = Report(3);
   ASSERT_EQ(lines.size(), 3u) << Log();
@@ -153,7 +154,8 @@ TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
       {"a ZIP with a climbing entry",
        testing::MakeZip({{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"../evil.txt", "x"}},
                         folder_ / "scratch.zip")},
-      {"a ZIP without the program", testing::MakeZip({{"Other", "#!/bin/sh\n"}}, folder_ / "scratch.zip")},
+      {"a ZIP without the program",
+       testing::MakeZip({{"Other", "#!/bin/sh\n"}}, folder_ / "scratch.zip")},
       {"neither archive nor program", "MZ: a program of another system"},
   };
   std::size_t lines = 0;

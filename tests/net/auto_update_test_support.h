@@ -68,12 +68,14 @@ class TRecordingPrompts : public TUpdatePrompts {
 class TUpdateServer {
  public:
   TUpdateServer() {
-    server_->Get("/Query.asp", [this](const httplib::Request& request, httplib::Response& response) {
-      Serve(request, response, Query, "application/json");
-    });
-    server_->Get("/Download.asp", [this](const httplib::Request& request, httplib::Response& response) {
-      Serve(request, response, Download, "application/octet-stream");
-    });
+    server_->Get("/Query.asp",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                   Serve(request, response, Query, "application/json");
+                 });
+    server_->Get("/Download.asp",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                   Serve(request, response, Download, "application/octet-stream");
+                 });
     server_.Start();
   }
 

@@ -40,7 +40,9 @@ class TYesPrompts : public net::TUpdatePrompts {
  public:
   bool ConfirmDefYes(const std::string&) override { return true; }
   bool ConfirmDefNo(const std::string&) override { return true; }
-  void ErrorMsg(const std::string& text) override { Report(std::string(FAKE_APP_VERSION) + "|shown|" + text); }
+  void ErrorMsg(const std::string& text) override {
+    Report(std::string(FAKE_APP_VERSION) + "|shown|" + text);
+  }
 };
 
 }  // namespace

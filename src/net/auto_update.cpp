@@ -83,6 +83,12 @@ std::string FileNameOf(const std::string& path) {
   return fs::path(path).filename().string();
 }
 
+// A folder named after the program inside a folder named "AutoUpdate", as TmpDir makes them.
+bool IsUpdateFolder(const std::string& folder) {
+  const fs::path path(folder);
+  return path.filename() == ProgName() && path.parent_path().filename() == "AutoUpdate";
+}
+
 // Gives up on a download: the temporary folder goes, the caller reports failure.
 bool Abandon(const std::string& tmpDir) {
   KillTree(tmpDir, true);
@@ -234,7 +240,13 @@ void AutoUpdateStartup() {
     if (!ProtectedDirectory(targetFolder) || IsAdministrator()) {
       // The elevated run does not share the user's environment, so it takes its files from
       // beside itself: it was started from the temporary folder.
-      const std::string from = elevatedRun || tmp.empty() ? FolderOf(source) : FolderOf(tmp);
+      const std::string from = elevatedRun ? FolderOf(source) : FolderOf(tmp);
+      // Files are only ever taken from (and on failure deleted in) an update's temporary
+      // folder, whatever the command line says.
+      if (tmp.empty() || !IsUpdateFolder(from)) {
+        LOG("Not an update folder: " + Quoted(from));
+        return;
+      }
       WaitForParentToEnd(target, kParentEndSeconds);
       LOG("Moving " + Quoted(from) + " -> " + Quoted(targetFolder));
       if (!MoveFiles(from, targetFolder)) {

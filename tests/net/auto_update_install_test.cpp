@@ -145,6 +145,18 @@ TEST_F(UpdateInstallation,
               ::testing::ElementsAre(TmpDir() / "FakeApp"));
 }
 
+TEST_F(UpdateInstallation, TheSwitchAloneMovesNothingOutOfTheProgramFolder) {
+  // Started by hand with the switches of an elevated run, the program goes on as itself: only
+  // an update's temporary folder is ever emptied.
+  TScopedEnv noCheck("QUORRIN_FAKE_APP_CHECK", std::nullopt);
+  std::ofstream(installed_.parent_path() / "precious.txt") << "keep";
+  fs::create_directories(folder_ / "elsewhere");
+  RunInstalled({"/AUTOUPDATE=" + (folder_ / "elsewhere"), "/ELEVATED"});
+  ASSERT_EQ(Report(2).size(), 2u) << Log();
+  EXPECT_EQ(ReadAll((installed_.parent_path() / "precious.txt").string()), "keep");
+  EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
+}
+
 TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
   const std::string oldProgram = ReadAll(installed_.string());
   const struct {

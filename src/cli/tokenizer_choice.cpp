@@ -59,8 +59,8 @@ void UseTokenizer(const TTokenizerChoice& choice, const TCliContext& ctx,
     options.Tokenizer = TTokenizer::Internal;
     return;
   }
-  auto external = std::make_shared<TExternal>(
-      choice.URL.empty() ? net::TokenizerURL() : choice.URL, ctx.Err, editorLines);
+  auto external = std::make_shared<TExternal>(choice.URL.empty() ? net::TokenizerURL() : choice.URL,
+                                              ctx.Err, editorLines);
   options.Tokenizer = TTokenizer::External;
   options.External = [external](const TListing& prepared) {
     TImage image = external->Client.Tokenize(prepared, external->Lines, external->UI);

@@ -69,12 +69,23 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   const auto& log = static_cast<TTransfer*>(user)->Request.Log;
   THttpLogKind kind;
   switch (type) {
-    case CURLINFO_TEXT: kind = THttpLogKind::Info; break;
-    case CURLINFO_HEADER_OUT: kind = THttpLogKind::HeaderOut; break;
-    case CURLINFO_DATA_OUT: kind = THttpLogKind::DataOut; break;
-    case CURLINFO_HEADER_IN: kind = THttpLogKind::HeaderIn; break;
-    case CURLINFO_DATA_IN: kind = THttpLogKind::DataIn; break;
-    default: return 0;  // the TLS records
+    case CURLINFO_TEXT:
+      kind = THttpLogKind::Info;
+      break;
+    case CURLINFO_HEADER_OUT:
+      kind = THttpLogKind::HeaderOut;
+      break;
+    case CURLINFO_DATA_OUT:
+      kind = THttpLogKind::DataOut;
+      break;
+    case CURLINFO_HEADER_IN:
+      kind = THttpLogKind::HeaderIn;
+      break;
+    case CURLINFO_DATA_IN:
+      kind = THttpLogKind::DataIn;
+      break;
+    default:
+      return 0;  // the TLS records
   }
   log(kind, {data, size});
   return 0;

@@ -36,15 +36,15 @@ enum class THttpLogKind {
 using THttpLog = std::function<void(THttpLogKind kind, std::string_view data)>;
 
 struct THttpRequest {
-  std::string Method = "GET";         // "GET" or "POST"
+  std::string Method = "GET";  // "GET" or "POST"
   std::string Url;
-  std::vector<std::string> Headers;   // "Name: value"
-  std::string Body;                   // sent with POST, byte for byte
-  std::string CAFile;                 // empty: $QUORRIN_CA_FILE, else the system's store
+  std::vector<std::string> Headers;  // "Name: value"
+  std::string Body;                  // sent with POST, byte for byte
+  std::string CAFile;                // empty: $QUORRIN_CA_FILE, else the system's store
   std::chrono::milliseconds ConnectTimeout{15000};
-  std::chrono::milliseconds Timeout{120000};  // the whole request, redirects included
+  std::chrono::milliseconds Timeout{120000};     // the whole request, redirects included
   std::size_t MaxBodySize = 256u * 1024 * 1024;  // a larger answer is a failure
-  THttpLog Log;                       // optional
+  THttpLog Log;                                  // optional
 };
 
 // The last answer of a request (after redirects).

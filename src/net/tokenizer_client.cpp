@@ -65,7 +65,8 @@ std::string NewLogFile() {
 // document that arrived in several pieces is whole; a body that is a JSON object without that
 // text (no "error" member, or spaces inside) is the document too.
 std::string RefusalDocument(const std::string& body, const std::string& captured) {
-  if (const std::size_t at = body.find(kErrorMarker); at != std::string::npos) return body.substr(at);
+  if (const std::size_t at = body.find(kErrorMarker); at != std::string::npos)
+    return body.substr(at);
   if (TrimBlanks(body).starts_with('{')) return body;
   return captured;
 }
@@ -109,8 +110,9 @@ void TTokenizerClient::HttpLOG(std::vector<std::string>& list, std::string_view 
   std::size_t start = 0;
   while (true) {
     const std::size_t end = data.find(kEOL, start);
-    list.push_back(std::string(label) + " " +
-                   std::string(data.substr(start, end == std::string_view::npos ? end : end - start)));
+    list.push_back(
+        std::string(label) + " " +
+        std::string(data.substr(start, end == std::string_view::npos ? end : end - start)));
     if (end == std::string_view::npos) break;
     start = end + kEOL.size();
   }
@@ -142,11 +144,17 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
   request.Timeout = Timeout;
   request.Log = [this](THttpLogKind kind, std::string_view data) {
     switch (kind) {
-      case THttpLogKind::Info: HttpSent("Info", data); break;
+      case THttpLogKind::Info:
+        HttpSent("Info", data);
+        break;
       case THttpLogKind::HeaderOut:
-      case THttpLogKind::DataOut: HttpSent("Sent", data); break;
+      case THttpLogKind::DataOut:
+        HttpSent("Sent", data);
+        break;
       case THttpLogKind::HeaderIn:
-      case THttpLogKind::DataIn: HttpReceived("Recv", data); break;
+      case THttpLogKind::DataIn:
+        HttpReceived("Recv", data);
+        break;
     }
   };
   lastLogFile_ = NewLogFile();
@@ -184,8 +192,8 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
       for (const auto& line : WebLog) content += line + std::string(kCRLF);
       content += std::string(kCRLF) + "Response:" + std::string(kCRLF) + answer.Body;
       try {
-        WriteFileAtomic(lastLogFile_, {reinterpret_cast<const std::uint8_t*>(content.data()),
-                                       content.size()});
+        WriteFileAtomic(lastLogFile_,
+                        {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
       } catch (const EFailure&) {
         // The log is for diagnosis only; the user hears about the failed request anyway.
       }

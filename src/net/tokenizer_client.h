@@ -80,7 +80,8 @@ class TTokenizerClient {
   void HttpReceived(std::string_view label, std::string_view data);
   // Splits `data` at the markers "<EOL>" and appends label + " " + piece for every piece (one,
   // also for empty data).
-  static void HttpLOG(std::vector<std::string>& list, std::string_view label, std::string_view data);
+  static void HttpLOG(std::vector<std::string>& list, std::string_view label,
+                      std::string_view data);
 
   bool BadReq = false;               // the last Tokenize's first request was refused
   std::string ErrorJSON;             // the error document of the last request

@@ -14,7 +14,9 @@ constexpr std::string_view kPositionNote = " at: ";
 constexpr std::string_view kLineMarker = "> ";
 constexpr std::string_view kCRLF = "\r\n";
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -66,7 +68,8 @@ std::string CutErrorText(std::string_view item) {
 
 std::string ErrorLinePrefix(std::string_view item) {
   const std::size_t feed = item.find('\n');
-  const std::string_view tail = TrimBlanks(feed == std::string_view::npos ? item : item.substr(feed));
+  const std::string_view tail =
+      TrimBlanks(feed == std::string_view::npos ? item : item.substr(feed));
   if (!tail.starts_with(kLineMarker)) return {};
   const std::vector<std::string_view> words = Words(tail);
   return msg::TokenizerErrorLine(words.size() > 1 ? std::string(words[1]) : std::string());

@@ -23,8 +23,8 @@ std::u16string BlockText(const TListing& lines, std::size_t first, std::size_t l
 using TSendText = std::function<TImage(std::u16string_view text)>;
 
 struct TSearchResult {
-  TImage Image;    // the images of the blocks and lines that succeeded, in listing order
-  TListing Failed; // the lines that failed alone, in listing order
+  TImage Image;     // the images of the blocks and lines that succeeded, in listing order
+  TListing Failed;  // the lines that failed alone, in listing order
 };
 
 // Sends the blocks of ten lines in order; a block that fails is sent line by line, each line

@@ -16,9 +16,9 @@
 namespace quorrin::net {
 namespace {
 
+using ::testing::HasSubstr;
 using testutil::TTestServer;
 using testutil::TTlsCertificate;
-using ::testing::HasSubstr;
 
 class HttpsClient : public ::testing::Test {
  protected:
@@ -81,7 +81,8 @@ TEST_F(HttpsClient, RedirectedPostKeepsMethodBodyAndHeaders) {
   });
   std::string seen;
   server_->Post("/new", [&](const httplib::Request& req, httplib::Response& res) {
-    seen = req.get_header_value("Content-Type") + "|" + req.get_header_value("Accept") + "|" + req.body;
+    seen = req.get_header_value("Content-Type") + "|" + req.get_header_value("Accept") + "|" +
+           req.body;
     res.set_content("done", "text/plain");
   });
   server_.Start();
@@ -122,12 +123,10 @@ TEST_F(HttpsClient, ErrorStatusThrowsWithTheStatusLineAndTheAnswer) {
 // Failures without a complete answer: each raises, none is taken for success.
 TEST_F(HttpsClient, FailuresWithoutAnAnswerThrow) {
   server_->Get("/drop", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(
-        1000, "text/plain",
-        [](size_t, size_t, httplib::DataSink& sink) {
-          sink.write("partial", 7);
-          return false;  // the server gives up: the connection closes mid-body
-        });
+    res.set_content_provider(1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("partial", 7);
+      return false;  // the server gives up: the connection closes mid-body
+    });
   });
   server_->Get("/slow", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));

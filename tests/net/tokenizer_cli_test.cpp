@@ -87,8 +87,8 @@ TEST_F(TokenizerCli, ConvertAndRenumberWriteTheInternalTokenizersFile) {
   const std::string source = dir_ / "prog.txt";
   const std::vector<std::string> external = {"--tokenizer", "external", "--tokenizer-url",
                                              server_.Url()};
-  const std::vector<std::vector<std::string>> commands = {{"convert", source, dir_ / "out.bas"},
-                                                          {"renumber", source, "-o", dir_ / "out.bas"}};
+  const std::vector<std::vector<std::string>> commands = {
+      {"convert", source, dir_ / "out.bas"}, {"renumber", source, "-o", dir_ / "out.bas"}};
   for (const auto& command : commands) {
     SCOPED_TRACE(command[0]);
     ASSERT_EQ(Run(command).status, 0);
@@ -124,8 +124,8 @@ TEST_F(TokenizerCli, ServiceFailuresAreReportedOnStandardErrorAndNothingIsWritte
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source + " " + c.url);
     const std::string target = dir_ / "out.bas";
-    const TResult result = Run({"convert", dir_ / c.source, target, "--tokenizer", "external",
-                                "--tokenizer-url", c.url});
+    const TResult result = Run(
+        {"convert", dir_ / c.source, target, "--tokenizer", "external", "--tokenizer-url", c.url});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
     EXPECT_FALSE(FileExists(target));

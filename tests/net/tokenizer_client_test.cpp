@@ -26,12 +26,12 @@
 namespace quorrin::net {
 namespace {
 
-using testutil::TTempFolder;
-using testutil::TTestServer;
-using testutil::TTlsCertificate;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testutil::TTempFolder;
+using testutil::TTestServer;
+using testutil::TTlsCertificate;
 
 // What the user saw.
 struct TRecordingUI : TTokenizerUI {
@@ -68,7 +68,8 @@ std::string TokenizeAsService(const std::string& body) {
     start = end + 2;
   }
   const TImage image = ENCODE(lines, TTokenizer::Internal);
-  const std::vector<std::uint8_t> file = BuildBAS(image, {1, 0}, TProgramInfo::ForImage(image.size()), false);
+  const std::vector<std::uint8_t> file =
+      BuildBAS(image, {1, 0}, TProgramInfo::ForImage(image.size()), false);
   return {file.begin(), file.end()};
 }
 
@@ -102,7 +103,8 @@ class TokenizerClient : public ::testing::Test {
 
   // Saves `lines` to a .BAS file in the scratch folder with the external tokenizer, the lines
   // standing in the "Post-Renumber" editor; the result of the save.
-  TSaveResult SaveExternal(const TListing& lines, const std::string& url, const std::string& target) {
+  TSaveResult SaveExternal(const TListing& lines, const std::string& url,
+                           const std::string& target) {
     TTokenizerClient client(url);
     client.CAFile = cert_.CertFile();
     TSaveOptions options;
@@ -169,8 +171,10 @@ TEST_F(TokenizerClient, RefusalShowsTheServiceDescriptionAndWritesNothing) {
     std::vector<std::string> notices;
   } cases[] = {
       {R"({"error":"Parse failed","errors":["Unknown keyword, \"FOO\" at: 3\n> 0010 FOO"]})",
-       "application/json", {"Parse failed\r\nLine 0010: Unknown keyword" + advice}},
-      {"{\n  \"errors\": [\"Out of memory\"]\n}", "application/json",
+       "application/json",
+       {"Parse failed\r\nLine 0010: Unknown keyword" + advice}},
+      {"{\n  \"errors\": [\"Out of memory\"]\n}",
+       "application/json",
        {"Unspecified error\r\nOut of memory" + advice}},
       {R"({"error":"cut off)", "application/json", {"Error:\r\n{\"error\":\"cut off", advice}},
       {"no document here", "text/plain", {"Bad Request!"}},
@@ -282,7 +286,8 @@ TEST(TokenizerLog, LinesAreSplitAtTheMarkers) {
   std::vector<std::string> log;
   TTokenizerClient::HttpLOG(log, "Sent", "POST /txt2bas HTTP/1.1<EOL>Accept: */*<EOL>");
   TTokenizerClient::HttpLOG(log, "Recv", "");
-  EXPECT_THAT(log, ElementsAre("Sent POST /txt2bas HTTP/1.1", "Sent Accept: */*", "Sent ", "Recv "));
+  EXPECT_THAT(log,
+              ElementsAre("Sent POST /txt2bas HTTP/1.1", "Sent Accept: */*", "Sent ", "Recv "));
 
   TTokenizerClient client("https://127.0.0.1:1");
   client.HttpReceived("Recv", "HTTP/1.1 400 Bad Request");

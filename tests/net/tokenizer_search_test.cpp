@@ -74,11 +74,9 @@ TEST(TokenizerSearch, CountsOfRequestsAndFailedLines) {
     std::size_t requests;
     std::size_t failed;
   } cases[] = {
-      {25, {}, 3, 0},
-      {25, {22}, 3 + 5, 1},       // in the short last block: only its five lines alone
-      {10, {0, 9}, 1 + 10, 2},
-      {11, {10}, 2 + 1, 1},
-      {0, {}, 0, 0},
+      {25, {}, 3, 0},          {25, {22}, 3 + 5, 1},  // in the short last block: only its five
+                                                      // lines alone
+      {10, {0, 9}, 1 + 10, 2}, {11, {10}, 2 + 1, 1}, {0, {}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines");
@@ -103,8 +101,8 @@ TEST(TokenizerSearch, ServiceThatNeverAnswersFailsEveryLine) {
 }
 
 TEST(TokenizerSearch, CaretPlaceOfAFailedLine) {
-  const TListing editor = {u"#program x", u"  10 PRINT 1", u"  17   GO TO 10", u"0017 CLS",
-                           u"1234 STOP", u"  20"};
+  const TListing editor = {u"#program x", u"  10 PRINT 1", u"  17   GO TO 10",
+                           u"0017 CLS",   u"1234 STOP",    u"  20"};
   const struct {
     std::u16string failed;
     std::optional<TCaretPlace> place;
@@ -112,7 +110,7 @@ TEST(TokenizerSearch, CaretPlaceOfAFailedLine) {
       {u"0017 GO TO 0010", TCaretPlace{2, 7}},  // the first line numbered 17, past its spaces
       {u"0010 PRINT 1", TCaretPlace{1, 5}},
       {u"1234 STOP", TCaretPlace{4, 5}},
-      {u"0020", TCaretPlace{5, 4}},            // a line without statement text
+      {u"0020", TCaretPlace{5, 4}},  // a line without statement text
       {u"0099 REM gone", std::nullopt},
       {u"0000 REM zero", std::nullopt},
       {u"x0 PRINT", std::nullopt},

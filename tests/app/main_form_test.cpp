@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -333,6 +334,21 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
        [](MainFormTest& t) { t.Load("bad.bas"); }, QStringLiteral("Invalid +3DOS Header Issue (2)")},
       {"load a tape without programs", [](MainFormTest& t) { t.Target("out.txt"); t.Load("prog.bas"); t.Click("RenumBtn"); },
        [](MainFormTest& t) { t.Load("empty.tap"); }, QStringLiteral("No BASIC programs found in that .TAP file")},
+      {"load a file that vanished after it was named",
+       [](MainFormTest& t) {
+         WriteBytes(t.scratch.Path("gone.bas"), ReadBytes(t.scratch.Path("prog.bas")));
+         t.Load("prog.txt");
+         t.Find<QComboBox>("SourceFile")->setEditText(t.scratch.Path("gone.bas"));
+         QFile::remove(t.scratch.Path("gone.bas"));
+       },
+       [](MainFormTest& t) { t.Click("LoadBtn"); }, QString()},
+      {"renumber an image that breaks a rule",
+       [](MainFormTest& t) {
+         const TImage twice = ImageOf({{10, "\xF5"}, {10, "\xF5"}});
+         WriteBytes(t.scratch.Path("twice.bas"), BuildBAS(twice, {1, 0}, TProgramInfo::ForImage(twice.size()), false));
+         t.Load("prog.txt"); t.Click("RenumBtn"); t.Load("twice.bas");
+       },
+       [](MainFormTest& t) { t.Click("RenumBtn"); }, QStringLiteral("Duplicate Line Number: 10")},
       {"renumber a listing that breaks a rule", [](MainFormTest& t) { t.Load("prog.txt"); t.Click("RenumBtn"); t.Load("dup.txt"); },
        [](MainFormTest& t) { t.Click("RenumBtn"); }, QStringLiteral("Duplicate Line Number: 10")},
       {"save where no file can be made", [](MainFormTest& t) { t.Target("unwritable/out.txt"); t.Load("prog.txt"); t.Click("RenumBtn"); },
@@ -351,7 +367,10 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
     ASSERT_EQ(Prompts().size(), 1u) << c.command;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Error) << c.command;
     const QString expected = c.message.contains("%1") ? c.message.arg(scratch.Path("unwritable/out.txt")) : c.message;
-    EXPECT_EQ(Prompts()[0].Text, expected) << c.command;
+    if (!c.message.isNull()) {
+      EXPECT_EQ(Prompts()[0].Text, expected) << c.command;
+    }
+    EXPECT_FALSE(Prompts()[0].Text.isEmpty()) << c.command;
     EXPECT_EQ(State(), state) << c.command;
     EXPECT_EQ(Text("PreText"), pre) << c.command;
     EXPECT_EQ(Text("PostText"), post) << c.command;

@@ -13,7 +13,9 @@ bool IsDelimiter(QChar c) {
   return delimiters.contains(c);
 }
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsWordChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_';
+}
 
 bool IsHexDigit(QChar c) {
   return c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -23,13 +25,13 @@ bool IsHexDigit(QChar c) {
 
 const QSet<QString>& TBasicStyler::Keywords() {
   static const QSet<QString> words = {
-      "AND",   "AT",      "BANK",   "BORDER", "CHR$",  "CLEAR",   "CLS",    "CLOSE#", "DEFFN",
-      "DEFPROC", "DIM",   "DPEEK",  "DPOKE",  "ELSE",  "ENDPROC", "ERROR",  "FN",     "FOR",
-      "GOSUB", "GOTO",    "IF",     "IN",     "INK",   "INPUT",   "LAYER",  "LEN",    "LET",
-      "LINE",  "LOCAL",   "LOOP",   "NEXT",   "NEW",   "NOT",     "ON",     "OPEN#",  "OR",
-      "OUT",   "PALETTE", "PAPER",  "PAUSE",  "PEEK",  "PEEK$",   "POINT",  "POKE",   "PRINT",
-      "PROC",  "PWD",     "READ",   "REG",    "REM",   "REPEAT",  "RETURN", "RUN",    "SQR",
-      "STEP",  "STOP",    "STR$",   "THEN",   "TO",    "UNTIL",   "VAL",    "VAL$",   "WHILE"};
+      "AND",     "AT",      "BANK",  "BORDER", "CHR$", "CLEAR",   "CLS",    "CLOSE#", "DEFFN",
+      "DEFPROC", "DIM",     "DPEEK", "DPOKE",  "ELSE", "ENDPROC", "ERROR",  "FN",     "FOR",
+      "GOSUB",   "GOTO",    "IF",    "IN",     "INK",  "INPUT",   "LAYER",  "LEN",    "LET",
+      "LINE",    "LOCAL",   "LOOP",  "NEXT",   "NEW",  "NOT",     "ON",     "OPEN#",  "OR",
+      "OUT",     "PALETTE", "PAPER", "PAUSE",  "PEEK", "PEEK$",   "POINT",  "POKE",   "PRINT",
+      "PROC",    "PWD",     "READ",  "REG",    "REM",  "REPEAT",  "RETURN", "RUN",    "SQR",
+      "STEP",    "STOP",    "STR$",  "THEN",   "TO",   "UNTIL",   "VAL",    "VAL$",   "WHILE"};
   return words;
 }
 
@@ -50,18 +52,24 @@ void TBasicStyler::SetNumbersBold(bool bold) {
 
 QTextCharFormat TBasicStyler::Format(TStyle style) const {
   switch (style) {
-    case TStyle::Keyword: return keyword_;
-    case TStyle::String: return string_;
-    case TStyle::Delimiter: return delimiter_;
-    case TStyle::Number: return number_;
-    case TStyle::Comment: return comment_;
-    case TStyle::Plain: break;
+    case TStyle::Keyword:
+      return keyword_;
+    case TStyle::String:
+      return string_;
+    case TStyle::Delimiter:
+      return delimiter_;
+    case TStyle::Number:
+      return number_;
+    case TStyle::Comment:
+      return comment_;
+    case TStyle::Plain:
+      break;
   }
   return {};
 }
 
 std::vector<TBasicStyler::TStyle> TBasicStyler::Classify(const QString& line, bool inBraceComment,
-                                                          bool* endsInBraceComment) {
+                                                         bool* endsInBraceComment) {
   const qsizetype length = line.size();
   std::vector<TStyle> styles(static_cast<std::size_t>(length), TStyle::Plain);
   auto mark = [&styles](qsizetype from, qsizetype to, TStyle style) {
@@ -133,8 +141,8 @@ void TBasicStyler::highlightBlock(const QString& text) {
   const auto count = static_cast<qsizetype>(styles.size());
   while (start < count) {
     qsizetype end = start + 1;
-    while (end < count && styles[static_cast<std::size_t>(end)] ==
-                              styles[static_cast<std::size_t>(start)])
+    while (end < count &&
+           styles[static_cast<std::size_t>(end)] == styles[static_cast<std::size_t>(start)])
       ++end;
     const TStyle style = styles[static_cast<std::size_t>(start)];
     if (style != TStyle::Plain)

@@ -4,7 +4,6 @@
 // abort shows nothing, and the window keeps the state it had reached.
 
 #include <QString>
-
 #include <exception>
 
 #include "app/prompts.h"

@@ -9,7 +9,9 @@ namespace quorrin {
 
 namespace {
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
 
 // The pointer-snap switch lives where the desktop's mouse settings would: a branch of its own.
 constexpr std::string_view kMouseBranch = "Desktop";

@@ -34,7 +34,9 @@ QString TElidedLabel::ElideAtWord(const QString& text, const QFontMetrics& metri
   return metrics.elidedText(oneLine, Qt::ElideRight, width);
 }
 
-void TElidedLabel::Refit() { setText(ElideAtWord(full_, fontMetrics(), width())); }
+void TElidedLabel::Refit() {
+  setText(ElideAtWord(full_, fontMetrics(), width()));
+}
 
 void TElidedLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);

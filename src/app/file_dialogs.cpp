@@ -1,7 +1,6 @@
 #include "app/file_dialogs.h"
 
 #include <QFileDialog>
-
 #include <deque>
 
 #include "app/prompts.h"
@@ -38,8 +37,12 @@ QString SaveFileName(QWidget* parent, const QString& folder, const QString& defa
   return dialog.selectedFiles().first();
 }
 
-void QueueFileName(const QString& name) { names.push_back(name); }
+void QueueFileName(const QString& name) {
+  names.push_back(name);
+}
 
-const TFileDialogRecord& LastFileDialog() { return last; }
+const TFileDialogRecord& LastFileDialog() {
+  return last;
+}
 
 }  // namespace quorrin

@@ -29,9 +29,13 @@ void THexView::SetData(std::span<const std::uint8_t> bytes) {
   viewport()->update();
 }
 
-void THexView::Clear() { SetData({}); }
+void THexView::Clear() {
+  SetData({});
+}
 
-std::size_t THexView::RowCount() const { return (data_.size() + kBytesPerRow - 1) / kBytesPerRow; }
+std::size_t THexView::RowCount() const {
+  return (data_.size() + kBytesPerRow - 1) / kBytesPerRow;
+}
 
 QString THexView::RowText(std::size_t row) const {
   static const char* const digits = "0123456789ABCDEF";
@@ -53,7 +57,9 @@ QString THexView::RowText(std::size_t row) const {
   return hex + u' ' + ascii;
 }
 
-int THexView::RowHeight() const { return fontMetrics().height(); }
+int THexView::RowHeight() const {
+  return fontMetrics().height();
+}
 
 void THexView::UpdateScrollBars() {
   const int visibleRows = std::max(1, viewport()->height() / RowHeight());

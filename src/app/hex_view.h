@@ -4,7 +4,6 @@
 // image scrolls as fast as a small one.
 
 #include <QAbstractScrollArea>
-
 #include <cstdint>
 #include <span>
 #include <vector>

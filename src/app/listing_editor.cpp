@@ -27,7 +27,9 @@ QString HtmlStyle(const QTextCharFormat& format) {
 
 }  // namespace
 
-bool HasSourceCodePro() { return QFontDatabase::families().contains(kSourceCodePro); }
+bool HasSourceCodePro() {
+  return QFontDatabase::families().contains(kSourceCodePro);
+}
 
 QFont ListingFont() {
   QFont font(HasSourceCodePro() ? kSourceCodePro : QStringLiteral("Courier New"));
@@ -50,8 +52,8 @@ TListingEditor::TListingEditor(QWidget* parent)
 }
 
 QStringList TListingEditor::ContextMenuEntries() {
-  return {QStringLiteral("Undo"),   QStringLiteral("Redo"),  QStringLiteral("Copy"),
-          QStringLiteral("Cut"),    QStringLiteral("Paste"), QStringLiteral("Delete"),
+  return {QStringLiteral("Undo"),      QStringLiteral("Redo"),  QStringLiteral("Copy"),
+          QStringLiteral("Cut"),       QStringLiteral("Paste"), QStringLiteral("Delete"),
           QStringLiteral("Select All")};
 }
 
@@ -97,7 +99,8 @@ QString TListingEditor::SelectionAsHtml() const {
       int run = i + 1;
       while (run < end && HtmlStyle(formats[static_cast<std::size_t>(run)]) == css) ++run;
       const QString piece = text.mid(i, run - i).toHtmlEscaped();
-      html += css.isEmpty() ? piece : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, piece);
+      html +=
+          css.isEmpty() ? piece : QStringLiteral("<span style=\"%1\">%2</span>").arg(css, piece);
       i = run;
     }
     if (block.position() + text.size() < to) html += u'\n';

@@ -8,9 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -40,7 +40,9 @@ const QString kOpenFilter = QStringLiteral(
     "All Supported Files (*.BAS *.TXT *.TAP);;ZX Spectrum Next BASIC files (*.BAS);;"
     "ZX Spectrum Next TAPE files (*.TAP);;Text Files (*.TXT)");
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
 
 QString WithSeparator(QString folder) {
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
@@ -128,8 +130,8 @@ void TMainForm::RenumBtnClick() {
   }
   TImageRenumbering result =
       Renumber(*HexMem, Options(*this), LoadedInfo.ProgSize, LoadedInfo.AutoStart);
-  const TListing listing = DECODE(
-      result.Image, Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText()))));
+  const TListing listing =
+      DECODE(result.Image, Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText()))));
   SetEdited(false);
   RenumBAS = std::move(result.Image);
   RenumInfo = {static_cast<std::uint16_t>(result.ProgramLength), result.AutoStart};
@@ -152,16 +154,15 @@ void TMainForm::SaveBtnClick() {
   TSaveOptions options;
   options.Pad = PadOutput->isChecked();
   options.AskTapeExists = [] {
-    const int answer = Ask(QString::fromStdString(msg::TapExistsCaption()),
-                           QString::fromStdString(msg::TapExistsQuestion()),
-                           {QStringLiteral("Overwrite"), QStringLiteral("Append"),
-                            QStringLiteral("Cancel")},
-                           1, 2);
-    return answer == 0 ? TTapeExists::Overwrite
-                       : answer == 1 ? TTapeExists::Append : TTapeExists::Cancel;
+    const int answer = Ask(
+        QString::fromStdString(msg::TapExistsCaption()),
+        QString::fromStdString(msg::TapExistsQuestion()),
+        {QStringLiteral("Overwrite"), QStringLiteral("Append"), QStringLiteral("Cancel")}, 1, 2);
+    return answer == 0   ? TTapeExists::Overwrite
+           : answer == 1 ? TTapeExists::Append
+                         : TTapeExists::Cancel;
   };
-  options.Tokenizer =
-      ExternalTokenizer->isChecked() ? TTokenizer::External : TTokenizer::Internal;
+  options.Tokenizer = ExternalTokenizer->isChecked() ? TTokenizer::External : TTokenizer::Internal;
   // The external tokenizer's client plugs in as options.External.
   if (SaveProgram(Utf8(target), program, options) != TSaveResult::Saved) return;
   SetSaveEnabled(false);
@@ -205,8 +206,8 @@ void TMainForm::TargetBtnClick() {
 
 void TMainForm::TargetFileChange() {
   SetSaveEnabled(AllowSave());
-  PadOutput->setEnabled(
-      ExtensionUpper(Utf16ToUtf8(Trim(TargetFile->text().toStdU16String()))) == "BAS");
+  PadOutput->setEnabled(ExtensionUpper(Utf16ToUtf8(Trim(TargetFile->text().toStdU16String()))) ==
+                        "BAS");
 }
 
 void TMainForm::NewOutputClick() {

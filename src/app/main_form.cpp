@@ -71,7 +71,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-TMainForm::~TMainForm() { CommonFormDestroy(*this); }
+TMainForm::~TMainForm() {
+  CommonFormDestroy(*this);
+}
 
 void TMainForm::BuildLayout() {
   Panel1 = Named(new QWidget(this), "Panel1");
@@ -113,8 +115,7 @@ void TMainForm::BuildLayout() {
   row2->addWidget(TargetBtn);
   row2->addWidget(SaveBtn);
   // The two captions of the left column share one width, so both boxes start at one edge.
-  const int captionWidth =
-      std::max(Label1->sizeHint().width(), NewOutput->sizeHint().width());
+  const int captionWidth = std::max(Label1->sizeHint().width(), NewOutput->sizeHint().width());
   Label1->setFixedWidth(captionWidth);
   NewOutput->setFixedWidth(captionWidth);
 
@@ -125,9 +126,9 @@ void TMainForm::BuildLayout() {
   DefaultStep->setAlignment(Qt::AlignRight);
   DefaultStep->setProperty("persist", false);
   PadOutput = Named(new QCheckBox(QStringLiteral("Pad output file"), Panel1), "PadOutput");
-  UseIntExpr = Named(
-      new QCheckBox(QStringLiteral("Use Integer Expressions for Line Numbers"), Panel1),
-      "UseIntExpr");
+  UseIntExpr =
+      Named(new QCheckBox(QStringLiteral("Use Integer Expressions for Line Numbers"), Panel1),
+            "UseIntExpr");
   UseIntExpr->setChecked(true);
   auto* options = new QHBoxLayout;
   options->setContentsMargins(8, 0, 8, 0);
@@ -229,7 +230,8 @@ void TMainForm::BuildLayout() {
 
 void TMainForm::ConnectEvents() {
   auto command = [this](QPushButton* button, void (TMainForm::*handler)()) {
-    connect(button, &QPushButton::clicked, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunCommand([&] { (this->*handler)(); }); });
   };
   command(LoadBtn, &TMainForm::LoadBtnClick);
   command(RenumBtn, &TMainForm::RenumBtnClick);
@@ -269,8 +271,9 @@ void TMainForm::FormCreate() {
   SetSaveEnabled(AllowSave());
   SetEditable(false);
   SetEdited(false);
-  for (QWidget* choice : {static_cast<QWidget*>(TokenizerLbl), static_cast<QWidget*>(InternalTokenizer),
-                          static_cast<QWidget*>(ExternalTokenizer)})
+  for (QWidget* choice :
+       {static_cast<QWidget*>(TokenizerLbl), static_cast<QWidget*>(InternalTokenizer),
+        static_cast<QWidget*>(ExternalTokenizer)})
     choice->setEnabled(false);
   TokenizerLink->setVisible(false);
   // The editors choose "Source Code Pro" themselves when it is installed.
@@ -312,7 +315,9 @@ void TMainForm::SetSaveEnabled(bool value) {
   SaveBtn2->setEnabled(value);
 }
 
-bool TMainForm::SaveEnabled() const { return SaveBtn->isEnabled(); }
+bool TMainForm::SaveEnabled() const {
+  return SaveBtn->isEnabled();
+}
 
 void TMainForm::SetEditable(bool value) {
   PreText->setReadOnly(!value);
@@ -348,13 +353,16 @@ void TMainForm::TextChanged() {
   SetSaveEnabled(true);
 }
 
-void TMainForm::EditBtnClick() { SetEditable(true); }
+void TMainForm::EditBtnClick() {
+  SetEditable(true);
+}
 
-void TMainForm::PageControlChange() { SetSaveEnabled(AllowSave()); }
+void TMainForm::PageControlChange() {
+  SetSaveEnabled(AllowSave());
+}
 
 void TMainForm::CloseBtnClick() {
-  if (SaveBtn->isEnabled() &&
-      !ConfirmDefNo(QString::fromStdString(msg::UnsavedDataCloseAnyway())))
+  if (SaveBtn->isEnabled() && !ConfirmDefNo(QString::fromStdString(msg::UnsavedDataCloseAnyway())))
     return;
   close();
   QApplication::quit();

@@ -5,7 +5,6 @@
 // routines decides what is enabled, shown and editable.
 
 #include <QWidget>
-
 #include <optional>
 
 #include "core/plus3dos.h"
@@ -75,10 +74,10 @@ class TMainForm : public QWidget {
   std::optional<TImage> HexMem;  // the image of the loaded .BAS or .TAP program
   TImage RenumBAS;               // the renumbered image; empty once the listing is edited
   bool vEdited = false;
-  bool Loaded = false;           // set at the first activation
-  THeaderVersion Header;         // Iss and Ver of the last accepted .BAS header
-  TProgramInfo LoadedInfo;       // program length and autostart line of HexMem
-  TProgramInfo RenumInfo;        // the same of RenumBAS
+  bool Loaded = false;      // set at the first activation
+  THeaderVersion Header;    // Iss and Ver of the last accepted .BAS header
+  TProgramInfo LoadedInfo;  // program length and autostart line of HexMem
+  TProgramInfo RenumInfo;   // the same of RenumBAS
 
   // The tape dialog, created after the window.
   void SetSelectForm(TSelectForm* form) { SelectForm = form; }

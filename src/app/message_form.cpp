@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,11 +25,16 @@ int Scaled(int numerator, int unit, int denominator) {
 
 QStyle::StandardPixmap IconPixmap(TMsgDlgType kind) {
   switch (kind) {
-    case TMsgDlgType::Warning: return QStyle::SP_MessageBoxWarning;
-    case TMsgDlgType::Error: return QStyle::SP_MessageBoxCritical;
-    case TMsgDlgType::Information: return QStyle::SP_MessageBoxInformation;
-    case TMsgDlgType::Confirmation: return QStyle::SP_MessageBoxQuestion;
-    case TMsgDlgType::Custom: break;
+    case TMsgDlgType::Warning:
+      return QStyle::SP_MessageBoxWarning;
+    case TMsgDlgType::Error:
+      return QStyle::SP_MessageBoxCritical;
+    case TMsgDlgType::Information:
+      return QStyle::SP_MessageBoxInformation;
+    case TMsgDlgType::Confirmation:
+      return QStyle::SP_MessageBoxQuestion;
+    case TMsgDlgType::Custom:
+      break;
   }
   return QStyle::SP_CustomBase;
 }

@@ -1,14 +1,13 @@
 #include "app/prompts.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
-
 #include <deque>
 
 #include "app/common.h"
@@ -61,29 +60,46 @@ QString DisplayText(const QString& text) {
 
 QMessageBox::StandardButton StandardButton(TMsgDlgBtn button) {
   switch (button) {
-    case TMsgDlgBtn::Yes: return QMessageBox::Yes;
-    case TMsgDlgBtn::No: return QMessageBox::No;
-    case TMsgDlgBtn::OK: return QMessageBox::Ok;
-    case TMsgDlgBtn::Cancel: return QMessageBox::Cancel;
-    case TMsgDlgBtn::Abort: return QMessageBox::Abort;
-    case TMsgDlgBtn::Retry: return QMessageBox::Retry;
-    case TMsgDlgBtn::Ignore: return QMessageBox::Ignore;
-    case TMsgDlgBtn::All: return QMessageBox::YesToAll;
-    case TMsgDlgBtn::NoToAll: return QMessageBox::NoToAll;
-    case TMsgDlgBtn::YesToAll: return QMessageBox::YesToAll;
-    case TMsgDlgBtn::Help: return QMessageBox::Help;
-    case TMsgDlgBtn::Close: return QMessageBox::Close;
+    case TMsgDlgBtn::Yes:
+      return QMessageBox::Yes;
+    case TMsgDlgBtn::No:
+      return QMessageBox::No;
+    case TMsgDlgBtn::OK:
+      return QMessageBox::Ok;
+    case TMsgDlgBtn::Cancel:
+      return QMessageBox::Cancel;
+    case TMsgDlgBtn::Abort:
+      return QMessageBox::Abort;
+    case TMsgDlgBtn::Retry:
+      return QMessageBox::Retry;
+    case TMsgDlgBtn::Ignore:
+      return QMessageBox::Ignore;
+    case TMsgDlgBtn::All:
+      return QMessageBox::YesToAll;
+    case TMsgDlgBtn::NoToAll:
+      return QMessageBox::NoToAll;
+    case TMsgDlgBtn::YesToAll:
+      return QMessageBox::YesToAll;
+    case TMsgDlgBtn::Help:
+      return QMessageBox::Help;
+    case TMsgDlgBtn::Close:
+      return QMessageBox::Close;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::Icon Icon(TMsgDlgType kind) {
   switch (kind) {
-    case TMsgDlgType::Warning: return QMessageBox::Warning;
-    case TMsgDlgType::Error: return QMessageBox::Critical;
-    case TMsgDlgType::Information: return QMessageBox::Information;
-    case TMsgDlgType::Confirmation: return QMessageBox::Question;
-    case TMsgDlgType::Custom: return QMessageBox::NoIcon;
+    case TMsgDlgType::Warning:
+      return QMessageBox::Warning;
+    case TMsgDlgType::Error:
+      return QMessageBox::Critical;
+    case TMsgDlgType::Information:
+      return QMessageBox::Information;
+    case TMsgDlgType::Confirmation:
+      return QMessageBox::Question;
+    case TMsgDlgType::Custom:
+      return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -125,18 +141,30 @@ bool Confirm(const QString& question, TMsgDlgBtn defaultButton) {
 
 int DefaultReply(TMsgDlgBtn button) {
   switch (button) {
-    case TMsgDlgBtn::Yes: return 6;
-    case TMsgDlgBtn::No: return 7;
-    case TMsgDlgBtn::OK: return 1;
-    case TMsgDlgBtn::Cancel: return 2;
-    case TMsgDlgBtn::Abort: return 3;
-    case TMsgDlgBtn::Retry: return 4;
-    case TMsgDlgBtn::Ignore: return 5;
-    case TMsgDlgBtn::All: return 12;
-    case TMsgDlgBtn::NoToAll: return 13;
-    case TMsgDlgBtn::YesToAll: return 14;
-    case TMsgDlgBtn::Help: return 9;
-    case TMsgDlgBtn::Close: return 8;
+    case TMsgDlgBtn::Yes:
+      return 6;
+    case TMsgDlgBtn::No:
+      return 7;
+    case TMsgDlgBtn::OK:
+      return 1;
+    case TMsgDlgBtn::Cancel:
+      return 2;
+    case TMsgDlgBtn::Abort:
+      return 3;
+    case TMsgDlgBtn::Retry:
+      return 4;
+    case TMsgDlgBtn::Ignore:
+      return 5;
+    case TMsgDlgBtn::All:
+      return 12;
+    case TMsgDlgBtn::NoToAll:
+      return 13;
+    case TMsgDlgBtn::YesToAll:
+      return 14;
+    case TMsgDlgBtn::Help:
+      return 9;
+    case TMsgDlgBtn::Close:
+      return 8;
   }
   return 0;
 }
@@ -157,18 +185,21 @@ void Information(const QString& text) {
   MsgDlg(text, TMsgDlgType::Information, TMsgDlgBtn::OK);
 }
 
-bool ConfirmDefYes(const QString& question) { return Confirm(question, TMsgDlgBtn::Yes); }
-bool ConfirmDefNo(const QString& question) { return Confirm(question, TMsgDlgBtn::No); }
+bool ConfirmDefYes(const QString& question) {
+  return Confirm(question, TMsgDlgBtn::Yes);
+}
+bool ConfirmDefNo(const QString& question) {
+  return Confirm(question, TMsgDlgBtn::No);
+}
 
-int Ask(const QString& caption, const QString& prompt, const QStringList& buttons,
-        int defaultIndex, int cancelIndex) {
+int Ask(const QString& caption, const QString& prompt, const QStringList& buttons, int defaultIndex,
+        int cancelIndex) {
   if (scripted) {
-    const int answer =
-        ScriptedAnswer({TPromptKind::Ask, caption, prompt, buttons, defaultIndex});
+    const int answer = ScriptedAnswer({TPromptKind::Ask, caption, prompt, buttons, defaultIndex});
     return answer == kDefaultAnswer ? defaultIndex : answer;
   }
-  auto form = CreateMessageDialog(caption, prompt, TMsgDlgType::Confirmation, buttons,
-                                  defaultIndex, cancelIndex);
+  auto form = CreateMessageDialog(caption, prompt, TMsgDlgType::Confirmation, buttons, defaultIndex,
+                                  cancelIndex);
   form->exec();
   return AskResult(*form);
 }
@@ -189,9 +220,13 @@ void ScriptPrompts(bool on) {
   shown.clear();
 }
 
-bool PromptsScripted() { return scripted; }
+bool PromptsScripted() {
+  return scripted;
+}
 
-void QueueAnswer(int answer) { answers.push_back(answer); }
+void QueueAnswer(int answer) {
+  answers.push_back(answer);
+}
 
 int ScriptedAnswer(TPromptRecord record) {
   shown.push_back(std::move(record));
@@ -201,7 +236,11 @@ int ScriptedAnswer(TPromptRecord record) {
   return answer;
 }
 
-const std::vector<TPromptRecord>& PromptsShown() { return shown; }
-void ClearPromptsShown() { shown.clear(); }
+const std::vector<TPromptRecord>& PromptsShown() {
+  return shown;
+}
+void ClearPromptsShown() {
+  shown.clear();
+}
 
 }  // namespace quorrin

@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 class QApplication;
@@ -17,7 +16,20 @@ class QWidget;
 namespace quorrin {
 
 enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
-enum class TMsgDlgBtn { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Close };
+enum class TMsgDlgBtn {
+  Yes,
+  No,
+  OK,
+  Cancel,
+  Abort,
+  Retry,
+  Ignore,
+  All,
+  NoToAll,
+  YesToAll,
+  Help,
+  Close
+};
 
 // The reply code a standard box returns for a button (Yes 6, No 7, OK 1, ...).
 int DefaultReply(TMsgDlgBtn button);
@@ -29,8 +41,8 @@ void Information(const QString& text);
 bool ConfirmDefYes(const QString& question);
 bool ConfirmDefNo(const QString& question);
 // The index of the chosen button; cancelIndex for Escape or the close box.
-int Ask(const QString& caption, const QString& prompt, const QStringList& buttons,
-        int defaultIndex, int cancelIndex);
+int Ask(const QString& caption, const QString& prompt, const QStringList& buttons, int defaultIndex,
+        int cancelIndex);
 
 // Above zero while a yes/no confirmation is open: keypad Enter then acts as Enter.
 extern int RemapEnterKey;
@@ -52,8 +64,8 @@ struct TPromptRecord {
   TPromptKind Kind;
   QString Caption;
   QString Text;
-  QStringList Buttons;   // Ask: the captions; Select: the list texts
-  int DefaultIndex = -1; // Confirm: 0 Yes, 1 No; Ask: default button; Select: preselected row
+  QStringList Buttons;    // Ask: the captions; Select: the list texts
+  int DefaultIndex = -1;  // Confirm: 0 Yes, 1 No; Ask: default button; Select: preselected row
 };
 
 // "Press Enter": the default button, or OK with the preselected entry.

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "app/common.h"
@@ -70,11 +69,17 @@ TSelectForm::TSelectForm(QWidget* parent) : QDialog(parent) {
   CommonFormCreate(*this);
 }
 
-TSelectForm::~TSelectForm() { CommonFormDestroy(*this); }
+TSelectForm::~TSelectForm() {
+  CommonFormDestroy(*this);
+}
 
-void TSelectForm::ListBoxClick() { OkBtn->setEnabled(!ListBox->selectedItems().isEmpty()); }
+void TSelectForm::ListBoxClick() {
+  OkBtn->setEnabled(!ListBox->selectedItems().isEmpty());
+}
 
-void TSelectForm::ListBoxDblClick() { OkBtn->click(); }
+void TSelectForm::ListBoxDblClick() {
+  OkBtn->click();
+}
 
 void TSelectForm::Prepare(const QStringList& texts, int start) {
   {

@@ -1,11 +1,11 @@
 #include "app/vcl_helpers.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <unistd.h>
 
 namespace quorrin {
 
@@ -16,7 +16,9 @@ QString ProgramVersion(const QString& productVersion) {
   return parts.join(u'.');
 }
 
-QString CompiledVersion() { return ProgramVersion(QStringLiteral(QUORRIN_VERSION)); }
+QString CompiledVersion() {
+  return ProgramVersion(QStringLiteral(QUORRIN_VERSION));
+}
 
 QString ExpandCaption(QString caption, const QString& version, int year, bool administrator) {
   caption.replace(QStringLiteral("X.YY"), version);
@@ -30,6 +32,8 @@ int ExecutableYear() {
 }
 
 // On this platform the administrator is the superuser.
-bool RunsAsAdministrator() { return geteuid() == 0; }
+bool RunsAsAdministrator() {
+  return geteuid() == 0;
+}
 
 }  // namespace quorrin

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 #include <QFile>
-
 #include <cstdlib>
 
 #include "app/prompts.h"
 #include "core/byte_order.h"
 
 // Fontconfig keeps a cache for the life of the process; the leak checker would call it lost.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace quorrin::test {
 
@@ -18,7 +19,9 @@ QtMessageHandler standardHandler = nullptr;
 
 // The offscreen platform warns about window hints it cannot honour; nothing else is dropped.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QLatin1String("propagateSizeHints")) || text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (text.contains(QLatin1String("propagateSizeHints")) ||
+      text.contains(QLatin1String("XDG_RUNTIME_DIR")))
+    return;
   if (standardHandler) standardHandler(type, context, text);
 }
 }  // namespace
@@ -41,7 +44,9 @@ void EnsureApp() {
 
 TScratch::TScratch() = default;
 
-QString TScratch::Path(const QString& name) const { return dir_.filePath(name); }
+QString TScratch::Path(const QString& name) const {
+  return dir_.filePath(name);
+}
 
 TImage ImageOf(const std::vector<std::pair<std::uint16_t, std::string>>& lines) {
   TImage image;

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QTemporaryDir>
-
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -38,4 +37,6 @@ void WriteBytes(const QString& path, const std::vector<std::uint8_t>& bytes);
 }  // namespace quorrin::test
 
 // Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}

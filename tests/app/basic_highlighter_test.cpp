@@ -1,6 +1,8 @@
 // The BASIC colouring, one letter per character: K keyword, S string, D delimiter, N number,
 // C comment, . plain.
 
+#include "app/basic_highlighter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QMimeData>
 #include <QTextDocument>
 
-#include "app/basic_highlighter.h"
 #include "app/listing_editor.h"
 #include "app_test_support.h"
 
@@ -19,12 +20,24 @@ std::string Styles(const QString& line, bool inComment = false, bool* endsInComm
   std::string letters;
   for (TBasicStyler::TStyle style : TBasicStyler::Classify(line, inComment, endsInComment)) {
     switch (style) {
-      case TBasicStyler::TStyle::Keyword: letters += 'K'; break;
-      case TBasicStyler::TStyle::String: letters += 'S'; break;
-      case TBasicStyler::TStyle::Delimiter: letters += 'D'; break;
-      case TBasicStyler::TStyle::Number: letters += 'N'; break;
-      case TBasicStyler::TStyle::Comment: letters += 'C'; break;
-      case TBasicStyler::TStyle::Plain: letters += '.'; break;
+      case TBasicStyler::TStyle::Keyword:
+        letters += 'K';
+        break;
+      case TBasicStyler::TStyle::String:
+        letters += 'S';
+        break;
+      case TBasicStyler::TStyle::Delimiter:
+        letters += 'D';
+        break;
+      case TBasicStyler::TStyle::Number:
+        letters += 'N';
+        break;
+      case TBasicStyler::TStyle::Comment:
+        letters += 'C';
+        break;
+      case TBasicStyler::TStyle::Plain:
+        letters += '.';
+        break;
     }
   }
   return letters;
@@ -69,7 +82,8 @@ TEST(BasicHighlighter, CopyCarriesTheColoursAsHtmlBesideThePlainText) {
   editor.selectAll();
   const QString html = editor.SelectionAsHtml();
   EXPECT_TRUE(html.contains("<span style=\"color:#008000;\">PRINT</span>")) << html.toStdString();
-  EXPECT_TRUE(html.contains("<span style=\"color:#0000ff;\">&quot;A&lt;B&quot;</span>")) << html.toStdString();
+  EXPECT_TRUE(html.contains("<span style=\"color:#0000ff;\">&quot;A&lt;B&quot;</span>"))
+      << html.toStdString();
   editor.copy();
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   EXPECT_EQ(mime->text(), "10 PRINT \"A<B\"");

@@ -1,7 +1,10 @@
 // The main window driven by its controls' names: the state each event leaves behind, and the
 // load, renumber and save commands with their files checked byte for byte.
 
+#include "app/main_form.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,12 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
-
-#include <unistd.h>
-
 #include <functional>
 #include <memory>
 
@@ -23,7 +23,6 @@
 #include "app/file_dialogs.h"
 #include "app/hex_view.h"
 #include "app/listing_editor.h"
-#include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
@@ -39,7 +38,10 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // 5 PRINT "A"   7 GO TO 5 (a numeric literal 5)
-const TImage kProgram = ImageOf({{5, "\xF5\"A\""}, {7, std::string("\xEC" "5\x0E\x00\x00\x05\x00\x00", 8)}});
+const TImage kProgram = ImageOf({{5, "\xF5\"A\""},
+                                 {7, std::string("\xEC"
+                                                 "5\x0E\x00\x00\x05\x00\x00",
+                                                 8)}});
 // The same renumbered with step 10, the reference written as "%10".
 const TImage kRenumbered = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}});
 
@@ -55,8 +57,10 @@ class MainFormTest : public ::testing::Test {
     form->activateWindow();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    WriteBytes(scratch.Path("prog.bas"), BuildBAS(kProgram, {1, 0}, TProgramInfo::ForImage(kProgram.size()), false));
-    WriteBytes(scratch.Path("prog.tap"), BuildTapeProgram(kProgram, u"prog", TProgramInfo::ForImage(kProgram.size())));
+    WriteBytes(scratch.Path("prog.bas"),
+               BuildBAS(kProgram, {1, 0}, TProgramInfo::ForImage(kProgram.size()), false));
+    WriteBytes(scratch.Path("prog.tap"),
+               BuildTapeProgram(kProgram, u"prog", TProgramInfo::ForImage(kProgram.size())));
     WriteBytes(scratch.Path("prog.txt"), Bytes("  5 PRINT \"A\"\r\n  7 GO TO 5\r\n"));
   }
   void TearDown() override {
@@ -64,7 +68,9 @@ class MainFormTest : public ::testing::Test {
     form.reset();
   }
 
-  static std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+  static std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+  }
 
   template <typename T = QWidget>
   T* Find(const char* name) {
@@ -74,10 +80,13 @@ class MainFormTest : public ::testing::Test {
   }
   void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
   void Load(const QString& fileName) {
-    Find<QComboBox>("SourceFile")->setEditText(fileName.isEmpty() ? fileName : scratch.Path(fileName));
+    Find<QComboBox>("SourceFile")
+        ->setEditText(fileName.isEmpty() ? fileName : scratch.Path(fileName));
     Click("LoadBtn");
   }
-  void Target(const QString& fileName) { Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName)); }
+  void Target(const QString& fileName) {
+    Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName));
+  }
   QString Text(const char* editor) { return Find<QPlainTextEdit>(editor)->toPlainText(); }
   const std::vector<TPromptRecord>& Prompts() { return PromptsShown(); }
 
@@ -89,18 +98,22 @@ class MainFormTest : public ::testing::Test {
     if (!tabs->isHidden()) {
       shown.clear();
       for (const char* sheet : {"BinSheet", "PreSheet", "PostSheet"})
-        if (tabs->isTabVisible(tabs->indexOf(Find(sheet)))) shown += QString::fromLatin1(sheet).left(3);
+        if (tabs->isTabVisible(tabs->indexOf(Find(sheet))))
+          shown += QString::fromLatin1(sheet).left(3);
       shown += QStringLiteral(">") + tabs->currentWidget()->objectName().left(3);
     }
-    return QStringLiteral("tabs=%1 save=%2%3 renum=%4 writable=%5 allowEdit=%6 tokenizer=%7%8 edited=%9 image=%10 renumbas=%11 pad=%12 save2shown=%13 targetRow=%14")
+    return QStringLiteral(
+               "tabs=%1 save=%2%3 renum=%4 writable=%5 allowEdit=%6 tokenizer=%7%8 edited=%9 "
+               "image=%10 renumbas=%11 pad=%12 save2shown=%13 targetRow=%14")
         .arg(shown, on(Find("SaveBtn")->isEnabled()), on(Find("SaveBtn2")->isEnabled()),
              on(Find("RenumBtn")->isEnabled()), on(!Find<QPlainTextEdit>("PreText")->isReadOnly()),
              on(!Find("EditBtn")->isHidden()),
-             on(Find("InternalTokenizer")->isEnabled()) + on(Find("ExternalTokenizer")->isEnabled()) +
-                 on(Find("TokenizerLbl")->isEnabled()),
+             on(Find("InternalTokenizer")->isEnabled()) +
+                 on(Find("ExternalTokenizer")->isEnabled()) + on(Find("TokenizerLbl")->isEnabled()),
              on(!Find("TokenizerLink")->isHidden()), on(form->vEdited))
-        .arg(on(form->HexMem.has_value()), on(!form->RenumBAS.empty()), on(Find("PadOutput")->isEnabled()),
-             on(!Find("SaveBtn2")->isHidden()), on(Find("TargetFile")->isEnabled()));
+        .arg(on(form->HexMem.has_value()), on(!form->RenumBAS.empty()),
+             on(Find("PadOutput")->isEnabled()), on(!Find("SaveBtn2")->isHidden()),
+             on(Find("TargetFile")->isEnabled()));
   }
 
   test::TScratch scratch;
@@ -116,55 +129,101 @@ TEST_F(MainFormTest, EveryEventLeavesTheStateOfItsRow) {
     const char* expected;
   };
   auto none = [](MainFormTest&) {};
-  auto loadBas = [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.bas"); };
-  auto loadTxt = [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.txt"); };
-  auto renumBas = [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); };
-  auto renumTxt = [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.txt"); t.Click("RenumBtn"); };
+  auto loadBas = [](MainFormTest& t) {
+    t.Target("out.bas");
+    t.Load("prog.bas");
+  };
+  auto loadTxt = [](MainFormTest& t) {
+    t.Target("out.bas");
+    t.Load("prog.txt");
+  };
+  auto renumBas = [](MainFormTest& t) {
+    t.Target("out.bas");
+    t.Load("prog.bas");
+    t.Click("RenumBtn");
+  };
+  auto renumTxt = [](MainFormTest& t) {
+    t.Target("out.bas");
+    t.Load("prog.txt");
+    t.Click("RenumBtn");
+  };
   const TRow rows[] = {
       {"start-up", none, none,
-       "tabs=hidden save=00 renum=0 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=hidden save=00 renum=0 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load .BAS", none, loadBas,
-       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load .TAP", none, [](MainFormTest& t) { t.Load("prog.tap"); },
-       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load .TXT", none, loadTxt,
-       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load .TXT after .BAS", loadBas, [](MainFormTest& t) { t.Load("prog.txt"); },
-       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load .BAS after .TXT", loadTxt, [](MainFormTest& t) { t.Load("prog.bas"); },
-       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPre>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"load an empty name", none, [](MainFormTest& t) { t.Load(QString()); },
-       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=Pre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"allow edit at start-up", none, [](MainFormTest& t) { t.Click("EditBtn"); },
-       "tabs=hidden save=00 renum=0 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=hidden save=00 renum=0 writable=1 allowEdit=0 tokenizer=1111 edited=0 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"allow edit of an image", loadBas, [](MainFormTest& t) { t.Click("EditBtn"); },
-       "tabs=BinPre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=0000 edited=0 image=1 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPre>Pre save=00 renum=1 writable=1 allowEdit=0 tokenizer=0000 edited=0 image=1 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"text changes", loadBas,
-       [](MainFormTest& t) { t.Click("EditBtn"); t.Find<QPlainTextEdit>("PreText")->appendPlainText("  9 STOP"); },
-       "tabs=BinPre>Pre save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=1 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       [](MainFormTest& t) {
+         t.Click("EditBtn");
+         t.Find<QPlainTextEdit>("PreText")->appendPlainText("  9 STOP");
+       },
+       "tabs=BinPre>Pre save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=1 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"renumber an image", loadBas, [](MainFormTest& t) { t.Click("RenumBtn"); },
-       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=0 targetRow=1"},
       {"renumber a listing", loadTxt, [](MainFormTest& t) { t.Click("RenumBtn"); },
-       "tabs=PrePos>Pos save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 renumbas=0 pad=1 save2shown=0 targetRow=1"},
+       "tabs=PrePos>Pos save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 "
+       "renumbas=0 pad=1 save2shown=0 targetRow=1"},
       {"switch back to Pre-Renumber", renumBas,
        [](MainFormTest& t) { t.Find<QTabWidget>("PageControl")->setCurrentIndex(1); },
-       "tabs=BinPrePos>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPrePos>Pre save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=0 targetRow=1"},
       {"switch to Post-Renumber again",
-       [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); t.Find<QTabWidget>("PageControl")->setCurrentIndex(1); },
+       [](MainFormTest& t) {
+         t.Target("out.bas");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+         t.Find<QTabWidget>("PageControl")->setCurrentIndex(1);
+       },
        [](MainFormTest& t) { t.Find<QTabWidget>("PageControl")->setCurrentIndex(2); },
-       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=0 targetRow=1"},
       {"target renamed to .TXT", renumTxt, [](MainFormTest& t) { t.Target("out.TXT"); },
-       "tabs=PrePos>Pos save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 renumbas=0 pad=0 save2shown=0 targetRow=1"},
+       "tabs=PrePos>Pos save=11 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 "
+       "renumbas=0 pad=0 save2shown=0 targetRow=1"},
       {"target renamed to .prg", renumTxt, [](MainFormTest& t) { t.Target("out.prg"); },
-       "tabs=PrePos>Pos save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 renumbas=0 pad=0 save2shown=0 targetRow=1"},
+       "tabs=PrePos>Pos save=00 renum=1 writable=1 allowEdit=0 tokenizer=1111 edited=1 image=0 "
+       "renumbas=0 pad=0 save2shown=0 targetRow=1"},
       {"output file switched off", renumBas, [](MainFormTest& t) { t.Click("NewOutput"); },
-       "tabs=BinPrePos>Pos save=01 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=1 targetRow=0"},
+       "tabs=BinPrePos>Pos save=01 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=1 targetRow=0"},
       {"output file switched on again",
-       [](MainFormTest& t) { t.Target("out.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); t.Find<QCheckBox>("NewOutput")->click(); },
+       [](MainFormTest& t) {
+         t.Target("out.bas");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+         t.Find<QCheckBox>("NewOutput")->click();
+       },
        [](MainFormTest& t) { t.Find<QCheckBox>("NewOutput")->click(); },
-       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPrePos>Pos save=11 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=0 targetRow=1"},
       {"successful save", renumBas, [](MainFormTest& t) { t.Click("SaveBtn"); },
-       "tabs=BinPrePos>Pos save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 renumbas=1 pad=1 save2shown=0 targetRow=1"},
+       "tabs=BinPrePos>Pos save=00 renum=1 writable=0 allowEdit=1 tokenizer=0000 edited=0 image=1 "
+       "renumbas=1 pad=1 save2shown=0 targetRow=1"},
   };
   for (const TRow& row : rows) {
     TearDown();
@@ -176,7 +235,6 @@ TEST_F(MainFormTest, EveryEventLeavesTheStateOfItsRow) {
       EXPECT_NE(prompt.Kind, TPromptKind::Error) << row.event << ": " << prompt.Text.toStdString();
   }
 }
-
 
 TEST_F(MainFormTest, LoadShowsEachKindOfFile) {
   const QString imageListing = QStringLiteral("#program prog\n   5 PRINT \"A\"\n   7 GOTO 5");
@@ -225,7 +283,8 @@ TEST_F(MainFormTest, RenumberRunsTheImageEngineOnAnUneditedImageAndTheListingEng
 }
 
 TEST_F(MainFormTest, SaveWritesEachKindOfTargetByteForByte) {
-  const TImage header = BuildBAS(kRenumbered, {1, 0}, TProgramInfo::ForImage(kRenumbered.size()), false);
+  const TImage header =
+      BuildBAS(kRenumbered, {1, 0}, TProgramInfo::ForImage(kRenumbered.size()), false);
   const std::vector<std::uint8_t> padded =
       BuildBAS(kRenumbered, {1, 0}, TProgramInfo::ForImage(kRenumbered.size()), true);
   ASSERT_EQ(padded.size(), 256u);
@@ -236,7 +295,8 @@ TEST_F(MainFormTest, SaveWritesEachKindOfTargetByteForByte) {
   } cases[] = {
       {"out.bas", false, header},
       {"padded.BAS", true, padded},
-      {"out.tap", false, BuildTapeProgram(kRenumbered, u"out", TProgramInfo::ForImage(kRenumbered.size()))},
+      {"out.tap", false,
+       BuildTapeProgram(kRenumbered, u"out", TProgramInfo::ForImage(kRenumbered.size()))},
       {"out.txt", false, Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n")},
       {"out.prg", false, Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n")},
   };
@@ -250,7 +310,8 @@ TEST_F(MainFormTest, SaveWritesEachKindOfTargetByteForByte) {
     EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), c.expected) << c.target;
     ASSERT_EQ(Prompts().size(), 1u) << c.target;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information);
-    EXPECT_EQ(Prompts()[0].Text, QStringLiteral("Renumbered program saved to\r\n") + scratch.Path(QString::fromLatin1(c.target)));
+    EXPECT_EQ(Prompts()[0].Text, QStringLiteral("Renumbered program saved to\r\n") +
+                                     scratch.Path(QString::fromLatin1(c.target)));
     EXPECT_FALSE(Find("SaveBtn")->isEnabled()) << c.target;
   }
 }
@@ -268,8 +329,10 @@ TEST_F(MainFormTest, SavingAnEditedListingTokenizesThePostRenumberText) {
 }
 
 TEST_F(MainFormTest, AnExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
-  const std::vector<std::uint8_t> old = BuildTapeProgram(kProgram, u"old", TProgramInfo::ForImage(kProgram.size()));
-  const std::vector<std::uint8_t> fresh = BuildTapeProgram(kRenumbered, u"game", TProgramInfo::ForImage(kRenumbered.size()));
+  const std::vector<std::uint8_t> old =
+      BuildTapeProgram(kProgram, u"old", TProgramInfo::ForImage(kProgram.size()));
+  const std::vector<std::uint8_t> fresh =
+      BuildTapeProgram(kRenumbered, u"game", TProgramInfo::ForImage(kRenumbered.size()));
   std::vector<std::uint8_t> appended = old;
   appended.insert(appended.end(), fresh.begin(), fresh.end());
   struct TCase {
@@ -317,7 +380,8 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
   std::vector<std::uint8_t> badIssue = ReadBytes(scratch.Path("prog.bas"));
   badIssue[9] = 2;
   std::uint8_t sum = 0;
-  for (int i = 0; i < 127; ++i) sum = static_cast<std::uint8_t>(sum + badIssue[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 127; ++i)
+    sum = static_cast<std::uint8_t>(sum + badIssue[static_cast<std::size_t>(i)]);
   badIssue[127] = sum;
   WriteBytes(scratch.Path("bad.bas"), badIssue);
   WriteBytes(scratch.Path("empty.tap"), Bytes(std::string("\x03\x00\xFF\x01\xFE", 5)));
@@ -330,10 +394,22 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
     std::function<void(MainFormTest&)> act;
     QString message;
   } cases[] = {
-      {"load a damaged .BAS", [](MainFormTest& t) { t.Target("out.txt"); t.Load("prog.txt"); t.Click("RenumBtn"); },
-       [](MainFormTest& t) { t.Load("bad.bas"); }, QStringLiteral("Invalid +3DOS Header Issue (2)")},
-      {"load a tape without programs", [](MainFormTest& t) { t.Target("out.txt"); t.Load("prog.bas"); t.Click("RenumBtn"); },
-       [](MainFormTest& t) { t.Load("empty.tap"); }, QStringLiteral("No BASIC programs found in that .TAP file")},
+      {"load a damaged .BAS",
+       [](MainFormTest& t) {
+         t.Target("out.txt");
+         t.Load("prog.txt");
+         t.Click("RenumBtn");
+       },
+       [](MainFormTest& t) { t.Load("bad.bas"); },
+       QStringLiteral("Invalid +3DOS Header Issue (2)")},
+      {"load a tape without programs",
+       [](MainFormTest& t) {
+         t.Target("out.txt");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+       },
+       [](MainFormTest& t) { t.Load("empty.tap"); },
+       QStringLiteral("No BASIC programs found in that .TAP file")},
       {"load a file that vanished after it was named",
        [](MainFormTest& t) {
          WriteBytes(t.scratch.Path("gone.bas"), ReadBytes(t.scratch.Path("prog.bas")));
@@ -345,13 +421,26 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
       {"renumber an image that breaks a rule",
        [](MainFormTest& t) {
          const TImage twice = ImageOf({{10, "\xF5"}, {10, "\xF5"}});
-         WriteBytes(t.scratch.Path("twice.bas"), BuildBAS(twice, {1, 0}, TProgramInfo::ForImage(twice.size()), false));
-         t.Load("prog.txt"); t.Click("RenumBtn"); t.Load("twice.bas");
+         WriteBytes(t.scratch.Path("twice.bas"),
+                    BuildBAS(twice, {1, 0}, TProgramInfo::ForImage(twice.size()), false));
+         t.Load("prog.txt");
+         t.Click("RenumBtn");
+         t.Load("twice.bas");
        },
        [](MainFormTest& t) { t.Click("RenumBtn"); }, QStringLiteral("Duplicate Line Number: 10")},
-      {"renumber a listing that breaks a rule", [](MainFormTest& t) { t.Load("prog.txt"); t.Click("RenumBtn"); t.Load("dup.txt"); },
+      {"renumber a listing that breaks a rule",
+       [](MainFormTest& t) {
+         t.Load("prog.txt");
+         t.Click("RenumBtn");
+         t.Load("dup.txt");
+       },
        [](MainFormTest& t) { t.Click("RenumBtn"); }, QStringLiteral("Duplicate Line Number: 10")},
-      {"save where no file can be made", [](MainFormTest& t) { t.Target("unwritable/out.txt"); t.Load("prog.txt"); t.Click("RenumBtn"); },
+      {"save where no file can be made",
+       [](MainFormTest& t) {
+         t.Target("unwritable/out.txt");
+         t.Load("prog.txt");
+         t.Click("RenumBtn");
+       },
        [](MainFormTest& t) { t.Click("SaveBtn"); },
        QStringLiteral("Cannot create file \"%1\". Not a directory")},
   };
@@ -366,7 +455,8 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
     c.act(*this);
     ASSERT_EQ(Prompts().size(), 1u) << c.command;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Error) << c.command;
-    const QString expected = c.message.contains("%1") ? c.message.arg(scratch.Path("unwritable/out.txt")) : c.message;
+    const QString expected =
+        c.message.contains("%1") ? c.message.arg(scratch.Path("unwritable/out.txt")) : c.message;
     if (!c.message.isNull()) {
       EXPECT_EQ(Prompts()[0].Text, expected) << c.command;
     }
@@ -386,9 +476,28 @@ TEST_F(MainFormTest, CloseAsksOnlyWhileTheOutputRowSaveIsEnabled) {
     bool closes;
   } cases[] = {
       {"nothing to save", [](MainFormTest&) {}, kDefaultAnswer, false, true},
-      {"unsaved, Enter keeps it open", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); }, kDefaultAnswer, true, false},
-      {"unsaved, Yes closes", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); }, DefaultReply(TMsgDlgBtn::Yes), true, true},
-      {"output row off", [](MainFormTest& t) { t.Target("o.bas"); t.Load("prog.bas"); t.Click("RenumBtn"); t.Click("NewOutput"); }, kDefaultAnswer, false, true},
+      {"unsaved, Enter keeps it open",
+       [](MainFormTest& t) {
+         t.Target("o.bas");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+       },
+       kDefaultAnswer, true, false},
+      {"unsaved, Yes closes",
+       [](MainFormTest& t) {
+         t.Target("o.bas");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+       },
+       DefaultReply(TMsgDlgBtn::Yes), true, true},
+      {"output row off",
+       [](MainFormTest& t) {
+         t.Target("o.bas");
+         t.Load("prog.bas");
+         t.Click("RenumBtn");
+         t.Click("NewOutput");
+       },
+       kDefaultAnswer, false, true},
   };
   for (const TCase& c : cases) {
     TearDown();
@@ -408,7 +517,8 @@ TEST_F(MainFormTest, CloseAsksOnlyWhileTheOutputRowSaveIsEnabled) {
 
 TEST_F(MainFormTest, CaptionCarriesTheVersionTheYearAndTheAdministratorMark) {
   const QString title = form->windowTitle();
-  EXPECT_TRUE(title.contains(" " + ProgramVersion(QUORRIN_TEST_VERSION) + " ")) << title.toStdString();
+  EXPECT_TRUE(title.contains(" " + ProgramVersion(QUORRIN_TEST_VERSION) + " "))
+      << title.toStdString();
   EXPECT_TRUE(title.contains(QString::number(ExecutableYear()))) << title.toStdString();
   EXPECT_EQ(title.startsWith("[Administrator] "), geteuid() == 0) << title.toStdString();
 }

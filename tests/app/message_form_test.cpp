@@ -1,6 +1,8 @@
 // The prompts: the reply codes, the question window of Ask (answers, layout, Ctrl+C), the
 // keypad-Enter rule and the real standard boxes.
 
+#include "app/message_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/message_form.h"
-#include "app/prompts.h"
 #include "app/common.h"
+#include "app/prompts.h"
 #include "app_test_support.h"
 #include "velmora/ini_files.h"
 
@@ -36,10 +37,10 @@ class MessageFormTest : public ::testing::Test {
 
 TEST_F(MessageFormTest, EachButtonHasItsReplyCode) {
   const std::pair<TMsgDlgBtn, int> table[] = {
-      {TMsgDlgBtn::Yes, 6},    {TMsgDlgBtn::No, 7},       {TMsgDlgBtn::OK, 1},
-      {TMsgDlgBtn::Cancel, 2}, {TMsgDlgBtn::Abort, 3},    {TMsgDlgBtn::Retry, 4},
-      {TMsgDlgBtn::Ignore, 5}, {TMsgDlgBtn::All, 12},     {TMsgDlgBtn::NoToAll, 13},
-      {TMsgDlgBtn::YesToAll, 14}, {TMsgDlgBtn::Help, 9}, {TMsgDlgBtn::Close, 8}};
+      {TMsgDlgBtn::Yes, 6},       {TMsgDlgBtn::No, 7},    {TMsgDlgBtn::OK, 1},
+      {TMsgDlgBtn::Cancel, 2},    {TMsgDlgBtn::Abort, 3}, {TMsgDlgBtn::Retry, 4},
+      {TMsgDlgBtn::Ignore, 5},    {TMsgDlgBtn::All, 12},  {TMsgDlgBtn::NoToAll, 13},
+      {TMsgDlgBtn::YesToAll, 14}, {TMsgDlgBtn::Help, 9},  {TMsgDlgBtn::Close, 8}};
   for (const auto& [button, reply] : table) EXPECT_EQ(DefaultReply(button), reply) << reply;
 }
 
@@ -52,7 +53,8 @@ TEST_F(MessageFormTest, AskAnswersByTheKeyOrButtonThatClosedIt) {
       {"Enter", [](TMessageForm& f) { QTest::keyClick(&f, Qt::Key_Return); }, 1},
       {"Escape", [](TMessageForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, 2},
       {"close box", [](TMessageForm& f) { f.close(); }, 2},
-      {"click Overwrite", [](TMessageForm& f) { f.findChild<QPushButton*>("Button_0")->click(); }, 0},
+      {"click Overwrite", [](TMessageForm& f) { f.findChild<QPushButton*>("Button_0")->click(); },
+       0},
       {"click Cancel", [](TMessageForm& f) { f.findChild<QPushButton*>("Button_2")->click(); }, 2},
   };
   for (const TCase& c : cases) {

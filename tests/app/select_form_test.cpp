@@ -1,6 +1,8 @@
 // The tape dialog: which entry it preselects, what it returns, and the choice remembered per
 // tape name, driven through the main window's Load as the user meets it.
 
+#include "app/select_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,13 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <memory>
 
 #include "app/common.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
-#include "app/select_form.h"
 #include "app_test_support.h"
 #include "core/tape.h"
 
@@ -71,7 +71,7 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
     const char* tapeName;
     int remembered;  // -1: nothing stored yet
     int answer;
-    int preselected;  // row, -1 none
+    int preselected;     // row, -1 none
     const char* loaded;  // nullptr: the load was cancelled, the window unchanged
     int storedAfter;
   } cases[] = {

@@ -1,18 +1,19 @@
 // The caption rule and the hex view's rows.
 
+#include "app/vcl_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include "app/hex_view.h"
-#include "app/vcl_helpers.h"
 #include "app_test_support.h"
 
 namespace quorrin {
 namespace {
 
 TEST(VclHelpers, ProgramVersionDropsTrailingZerosAndKeepsTwoParts) {
-  const std::pair<const char*, const char*> table[] = {
-      {"1.9", "1.9"}, {"1.9.0.0", "1.9"}, {"2.10.3", "2.10"}, {"1.0.0.0", "1"},
-      {"3.0.1.0", "3.0"}, {"0.1.0", "0.1"}};
+  const std::pair<const char*, const char*> table[] = {{"1.9", "1.9"},     {"1.9.0.0", "1.9"},
+                                                       {"2.10.3", "2.10"}, {"1.0.0.0", "1"},
+                                                       {"3.0.1.0", "3.0"}, {"0.1.0", "0.1"}};
   for (const auto& [version, shown] : table) EXPECT_EQ(ProgramVersion(version), shown) << version;
 }
 
@@ -32,8 +33,7 @@ TEST(HexView, RowsShowOffsetBytesAndPrintableText) {
   ASSERT_EQ(view.RowCount(), 2u);
   EXPECT_EQ(view.RowText(0),
             "00000000  3A 0D 3C 3D 3E 3F 40 41  42 43 44 45 46 47 48 49  :.<=>?@ABCDEFGHI");
-  EXPECT_EQ(view.RowText(1),
-            "00000010  4A 4B 4C 4D                                       JKLM");
+  EXPECT_EQ(view.RowText(1), "00000010  4A 4B 4C 4D                                       JKLM");
   view.Clear();
   EXPECT_EQ(view.RowCount(), 0u);
 }

@@ -8,7 +8,10 @@ namespace quorrin {
 
 namespace {
 constexpr std::size_t kBytesPerRow = 16;
-constexpr int kLeftMargin = 4;
+constexpr int kLeftMargin = 2;
+// Characters of a full row: offset, two blanks, 16 bytes of three, one blank between the halves,
+// one blank, 16 characters.
+constexpr int kRowChars = 8 + 2 + 16 * 3 + 1 + 1 + 16;
 }  // namespace
 
 THexView::THexView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -66,7 +69,7 @@ void THexView::UpdateScrollBars() {
   const int rows = static_cast<int>(RowCount());
   verticalScrollBar()->setRange(0, std::max(0, rows - visibleRows));
   verticalScrollBar()->setPageStep(visibleRows);
-  const int rowWidth = fontMetrics().horizontalAdvance(QString(78, u'0')) + 2 * kLeftMargin;
+  const int rowWidth = fontMetrics().horizontalAdvance(QString(kRowChars, u'0')) + 2 * kLeftMargin;
   horizontalScrollBar()->setRange(0, std::max(0, rowWidth - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
 }

@@ -22,6 +22,7 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
+#include "app/window_tokenizer.h"
 #include "core/decode.h"
 #include "core/messages.h"
 #include "core/program_files.h"
@@ -163,7 +164,11 @@ void TMainForm::SaveBtnClick() {
                          : TTapeExists::Cancel;
   };
   options.Tokenizer = ExternalTokenizer->isChecked() ? TTokenizer::External : TTokenizer::Internal;
-  // The external tokenizer's client plugs in as options.External.
+  TWindowTokenizerUI tokenizerUI(*this);
+  if (options.Tokenizer == TTokenizer::External) {
+    if (!TokenizerClient) TokenizerClient = std::make_unique<net::TTokenizerClient>();
+    options.External = TokenizerClient->Seam(tokenizerUI, program.Lines);
+  }
   if (SaveProgram(Utf8(target), program, options) != TSaveResult::Saved) return;
   SetSaveEnabled(false);
   Information(QString::fromStdString(msg::SavedTo(Utf8(target))));

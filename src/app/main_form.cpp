@@ -27,6 +27,7 @@
 #include "app/vcl_helpers.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "net/tokenizer_client.h"
 
 namespace quorrin {
 
@@ -375,7 +376,13 @@ void TMainForm::HelpBtnClick() {
 
 void TMainForm::TokenizerClick(QObject* sender) {
   if (sender) TokenizerLbl->setProperty("tag", sender->property("tag"));
-  // The notice about the external tokenizer is shown from here.
+  // Once per run, the first time the external choice is in force while a save would use it.
+  if (!ExternalTokenizer->isHidden() && ExternalTokenizer->isEnabled() &&
+      ExternalTokenizer->isChecked() && Loaded && RenumBAS.empty() && !Warned) {
+    Information(QString::fromStdString(msg::ExternalTokenizerWarning(
+        ExternalTokenizer->text().toStdString(), InternalTokenizer->text().toStdString())));
+    Warned = true;
+  }
 }
 
 void TMainForm::SourceFileChange() {

@@ -5,6 +5,7 @@
 // routines decides what is enabled, shown and editable.
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "core/plus3dos.h"
@@ -20,6 +21,10 @@ class QSpinBox;
 class QTabWidget;
 
 namespace quorrin {
+
+namespace net {
+class TTokenizerClient;
+}
 
 class TElidedLabel;
 class THexView;
@@ -78,6 +83,9 @@ class TMainForm : public QWidget {
   THeaderVersion Header;    // Iss and Ver of the last accepted .BAS header
   TProgramInfo LoadedInfo;  // program length and autostart line of HexMem
   TProgramInfo RenumInfo;   // the same of RenumBAS
+  // The external tokenizer's client, made on first use; it keeps the last request's logs.
+  std::unique_ptr<net::TTokenizerClient> TokenizerClient;
+  bool Warned = false;  // the notice about the external tokenizer was shown in this run
 
   // The tape dialog, created after the window.
   void SetSelectForm(TSelectForm* form) { SelectForm = form; }

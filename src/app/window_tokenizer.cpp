@@ -1,0 +1,42 @@
+#include "app/window_tokenizer.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "app/listing_editor.h"
+#include "app/main_form.h"
+#include "app/prompts.h"
+
+namespace quorrin {
+
+void TWindowTokenizerUI::ErrorMsg(const std::string& text) {
+  quorrin::ErrorMsg(QString::fromStdString(text), TMsgDlgBtn::Abort);
+}
+
+void TWindowTokenizerUI::SetErrMsg(const std::string& text) {
+  form_.SetErrMsg(QString::fromStdString(text));
+}
+
+void TWindowTokenizerUI::PutCaret(const net::TCaretPlace& place) {
+  form_.PageControl->setCurrentWidget(form_.PostSheet);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const QTextBlock block =
+      form_.PostText->document()->findBlockByNumber(static_cast<int>(place.Line));
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  // The column counts UTF-16 units, as a QString does; it stays inside the line.
+  const int column = std::min(static_cast<int>(place.Column), block.length() - 1);
+  cursor.setPosition(block.position() + column);
+  form_.PostText->setTextCursor(cursor);
+  form_.PostText->setFocus();
+}
+
+std::string TWindowTokenizerUI::InternalCaption() const {
+  return form_.InternalTokenizer->text().toStdString();
+}
+
+}  // namespace quorrin

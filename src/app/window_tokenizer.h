@@ -1,0 +1,25 @@
+#pragma once
+// The window's side of the external tokenizer: the service's notices in error boxes, the search's
+// progress note in the error label, and the caret on the first offending line of the
+// "Post-Renumber" editor.
+
+#include "net/tokenizer_client.h"
+
+namespace quorrin {
+
+class TMainForm;
+
+class TWindowTokenizerUI : public net::TTokenizerUI {
+ public:
+  explicit TWindowTokenizerUI(TMainForm& form) : form_(form) {}
+
+  void ErrorMsg(const std::string& text) override;
+  void SetErrMsg(const std::string& text) override;
+  void PutCaret(const net::TCaretPlace& place) override;
+  std::string InternalCaption() const override;
+
+ private:
+  TMainForm& form_;
+};
+
+}  // namespace quorrin

@@ -25,6 +25,7 @@
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
+#include "app/window_update.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "net/tokenizer_client.h"
@@ -301,7 +302,8 @@ bool TMainForm::event(QEvent* e) {
 
 void TMainForm::FormActivate() {
   Loaded = true;
-  // The once-per-run update check starts here.
+  // Once per run: Loaded stays set, so a later activation does not check again.
+  RunCommand([] { CheckUpdateFromWindow(); });
 }
 
 bool TMainForm::AllowSave() const {

@@ -5,12 +5,16 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
+#include "net/auto_update.h"
 
 int main(int argc, char* argv[]) {
+  // The self-update start-up step comes first, before anything needs a display: the run that
+  // installs an update (possibly elevated through pkexec, without the user's display) moves
+  // the new files into place, starts the installed program and ends here.
+  quorrin::net::AutoUpdateStartup();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorrin"));
-  // Reads the pointer-snap setting and installs the keypad-Enter filter. The self-update
-  // start-up step runs after this.
+  // Reads the pointer-snap setting and installs the keypad-Enter filter.
   quorrin::InitPrompts(app);
 
   quorrin::TMainForm mainForm;

@@ -13,15 +13,19 @@ namespace {
 constexpr int kDesignPixelsPerInch = 96;
 constexpr std::string_view kMaxSuffix = "MAX,";
 constexpr std::string_view kMinSuffix = "MIN,";
+// No desktop comes near this many pixels. Keeping stored numbers within it lets the sums of a
+// position, its size and a monitor's offset stay inside an int.
+constexpr int kMaxCoordinate = 1 << 24;
 
-// A whole field as a number; 0 when it is not one (or does not fit).
+// A whole field as a number; 0 when it is not one (or lies beyond any desktop).
 int FieldValue(std::string_view field) {
   int value = 0;
   const char* first = field.data();
   const char* last = field.data() + field.size();
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last ? value : 0;
+  const bool number = error == std::errc() && end == last;
+  return number && value >= -kMaxCoordinate && value <= kMaxCoordinate ? value : 0;
 }
 
 // Takes the text before the next "," off `text`; false when no "," is left.

@@ -63,8 +63,8 @@ int Constrain(int value, int minimum, int maximum) {
 }
 
 int Scale(int value, int toPixelsPerInch) {
-  return static_cast<int>(std::lround(static_cast<double>(value) * toPixelsPerInch /
-                                      kDesignPixelsPerInch));
+  return static_cast<int>(
+      std::lround(static_cast<double>(value) * toPixelsPerInch / kDesignPixelsPerInch));
 }
 
 }  // namespace
@@ -156,8 +156,7 @@ TPlacement PlaceWindow(std::string_view stored, const TWindowFacts& window,
     std::string_view rest = stored;
     if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
       const int number = FieldValue(rest.substr(0, colon));
-      if (number >= 1 && static_cast<std::size_t>(number) <= monitors.size())
-        selected = number - 1;
+      if (number >= 1 && static_cast<std::size_t>(number) <= monitors.size()) selected = number - 1;
       rest.remove_prefix(colon + 1);
     }
     std::string fields(rest);
@@ -187,7 +186,8 @@ TPlacement PlaceWindow(std::string_view stored, const TWindowFacts& window,
   }
 
   const int target = selected >= 0 ? selected : PrimaryMonitor(monitors);
-  if (target >= 0) placement.PixelsPerInch = monitors[static_cast<std::size_t>(target)].PixelsPerInch;
+  if (target >= 0)
+    placement.PixelsPerInch = monitors[static_cast<std::size_t>(target)].PixelsPerInch;
 
   if (stored.empty()) {
     const int nearest = NearestMonitor(monitors, CentreX(bounds), CentreY(bounds));

@@ -57,9 +57,9 @@ std::string WindowPosStr(const TRect& normal, TWindowState state, const TMonitor
 
 // What the loader needs to know of the window itself.
 struct TWindowFacts {
-  TRect Bounds;  // where and how big the window is as designed
+  TRect Bounds;           // where and how big the window is as designed
   bool Resizable = true;  // a fixed border keeps the designed size
-  int MinWidth = 0;  // 0: no constraint
+  int MinWidth = 0;       // 0: no constraint
   int MaxWidth = 0;
   int MinHeight = 0;
   int MaxHeight = 0;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "app/form_pos.h"
+#include "app/persistence.h"
+#include "app/prompts.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin {
@@ -47,7 +50,25 @@ QString ProgramFolder() {
   return folder;
 }
 
-void CommonFormCreate(QWidget&) {}
-void CommonFormDestroy(QWidget&) {}
+void CommonFormCreate(QWidget& form) {
+  // A control that cannot be restored is reported and keeps its design state; the window's own
+  // start-up goes on either way.
+  try {
+    LoadWindowPos(form);
+    LoadSettings(form, true);
+  } catch (const std::exception& error) {
+    ErrorMsg(QString::fromUtf8(error.what()), TMsgDlgBtn::Abort);
+  }
+}
+
+void CommonFormDestroy(QWidget& form) {
+  // Runs while the window is destroyed: a settings file that cannot be written must not stop it.
+  try {
+    SaveWindowPos(form);
+    SaveSettings(form);
+  } catch (const std::exception& error) {
+    ErrorMsg(QString::fromUtf8(error.what()), TMsgDlgBtn::Abort);
+  }
+}
 
 }  // namespace quorrin

@@ -89,6 +89,10 @@ std::string TapExistsQuestion() { return TapExists() + "\r\nWhat do you want to 
 
 std::string UnsavedDataCloseAnyway() { return "You have unsaved data. Close anyway?"; }
 
+std::string CannotConvertToBoolean(const std::string& text) {
+  return "Cannot convert \"" + text + "\" to BOOLEAN";
+}
+
 std::string InvalidStep(std::u16string_view text, unsigned lineNo) {
   return "Invalid STEP value (" + U8(text) + ") found in line " + Num(lineNo);
 }

@@ -52,6 +52,8 @@ std::string TapExistsQuestion();
 
 // The window.
 std::string UnsavedDataCloseAnyway();
+// A stored switch of a window control that reads as neither true nor false.
+std::string CannotConvertToBoolean(const std::string& text);
 
 // Numbering pass (both renumbering engines).
 std::string InvalidStep(std::u16string_view text, unsigned lineNo);

@@ -27,6 +27,7 @@
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
 #include "app_test_support.h"
+#include "window_settings.h"
 #include "core/plus3dos.h"
 #include "core/tape.h"
 
@@ -49,6 +50,7 @@ class MainFormTest : public ::testing::Test {
  public:
   void SetUp() override {
     test::EnsureApp();
+    test::ForgetWindowSettings();
     ScriptPrompts(true);
     form = std::make_unique<TMainForm>();
     select = std::make_unique<TSelectForm>(form.get());

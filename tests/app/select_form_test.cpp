@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app_test_support.h"
+#include "window_settings.h"
 #include "core/tape.h"
 
 namespace quorrin {
@@ -29,6 +30,7 @@ class SelectFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApp();
+    test::ForgetWindowSettings();
     ScriptPrompts(true);
     form = std::make_unique<TMainForm>();
     select = std::make_unique<TSelectForm>(form.get());

@@ -20,6 +20,7 @@
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app_test_support.h"
+#include "window_settings.h"
 #include "core/encode.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
@@ -59,6 +60,7 @@ class TokenizerWindowTest : public ::testing::Test {
     ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
     ::setenv("TMPDIR", scratch.PathU8(QString()).c_str(), 1);  // the diagnostic logs
     test::EnsureApp();
+    test::ForgetWindowSettings();
     ScriptPrompts(true);
     form = std::make_unique<TMainForm>();
     select = std::make_unique<TSelectForm>(form.get());

@@ -21,6 +21,7 @@
 #include "app/listing_editor.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
+#include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/window_tokenizer.h"
 #include "core/decode.h"
@@ -172,7 +173,7 @@ void TMainForm::SaveBtnClick() {
   if (SaveProgram(Utf8(target), program, options) != TSaveResult::Saved) return;
   SetSaveEnabled(false);
   Information(QString::fromStdString(msg::SavedTo(Utf8(target))));
-  // The target and its options are remembered for the source from here.
+  SaveTarget(*this, SourceFile->currentText());
 }
 
 void TMainForm::SourceBtnClick() {

@@ -20,9 +20,11 @@
 #include "app/command_guard.h"
 #include "app/common.h"
 #include "app/elided_label.h"
+#include "app/help.h"
 #include "app/hex_view.h"
 #include "app/listing_editor.h"
 #include "app/prompts.h"
+#include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
 #include "app/window_update.h"
@@ -154,7 +156,8 @@ void TMainForm::BuildLayout() {
   ExternalTokenizer->setProperty("tag", 1);
   TokenizerLink = Named(new QLabel(kTokenizerLink, Panel1), "TokenizerLink");
   TokenizerLink->setCursor(Qt::PointingHandCursor);
-  TokenizerLink->setOpenExternalLinks(true);
+  connect(TokenizerLink, &QLabel::linkActivated, this,
+          [](const QString& address) { OpenLink(address); });
   HelpBtn = RowButton(QStringLiteral("Help"), "HelpBtn", Panel1);
   auto* tokenizer = new QHBoxLayout;
   tokenizer->setContentsMargins(8, 0, 8, 0);
@@ -281,10 +284,9 @@ void TMainForm::FormCreate() {
   // The editors choose "Source Code Pro" themselves when it is installed.
   SetSaveEnabled(false);
   SetErrMsg(QString());
-  // Help needs the guide and its viewer; until they are found it stays disabled.
-  HelpBtn->setEnabled(false);
-  // The recent sources fill this list.
-  SourceFile->clear();
+  // Found once: a guide or viewer that appears or vanishes later does not change the button.
+  HelpBtn->setEnabled(HelpAvailable());
+  FillRecentSources(*this);
   SourceFileChange();
   TargetFile->deselect();
   SourceFile->setFocus();
@@ -372,8 +374,7 @@ void TMainForm::CloseBtnClick() {
 }
 
 void TMainForm::HelpBtnClick() {
-  // The guide viewer is started from here once help is available; without it only a beep.
-  QApplication::beep();
+  ShowHelp();
 }
 
 void TMainForm::TokenizerClick(QObject* sender) {
@@ -390,7 +391,7 @@ void TMainForm::TokenizerClick(QObject* sender) {
 void TMainForm::SourceFileChange() {
   if (!Loaded) return;
   LoadBtn->setEnabled(QFileInfo(SourceFile->currentText()).isFile());
-  // The remembered target of a known source is restored from here.
+  RestoreRememberedTarget(*this);
 }
 
 void TMainForm::ShowPageControl() {

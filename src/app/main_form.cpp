@@ -253,6 +253,9 @@ void TMainForm::ConnectEvents() {
           [this] { RunCommand([this] { TargetFileChange(); }); });
   connect(SourceFile, &QComboBox::editTextChanged, this,
           [this] { RunCommand([this] { SourceFileChange(); }); });
+  // Choosing the item whose name is already in the box changes no text, yet it is a choice.
+  connect(SourceFile, &QComboBox::activated, this,
+          [this] { RunCommand([this] { SourceFileChange(); }); });
   connect(PageControl, &QTabWidget::currentChanged, this,
           [this] { RunCommand([this] { PageControlChange(); }); });
   for (QRadioButton* choice : {InternalTokenizer, ExternalTokenizer})

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -177,6 +178,16 @@ TEST_F(RecentSourcesTest, ChoosingARememberedSourceRestoresItsTargetButBrowsingD
   EXPECT_TRUE(form->ExternalTokenizer->isChecked());
   EXPECT_FALSE(form->InternalTokenizer->isChecked());
   EXPECT_EQ(form->TokenizerLbl->property("tag").toInt(), 1);
+
+  // Choosing the item whose name the box already shows restores it as well.
+  form->ExternalTokenizer->setChecked(false);
+  form->InternalTokenizer->setChecked(true);
+  form->TargetFile->setText(scratch.Path("current.txt"));
+  form->SourceFile->showPopup();
+  QTest::keyClick(form->SourceFile->view(), Qt::Key_Return);
+  EXPECT_EQ(form->SourceFile->currentText(), source);
+  EXPECT_EQ(form->TargetFile->text(), target);
+  EXPECT_TRUE(form->ExternalTokenizer->isChecked());
 }
 
 TEST_F(RecentSourcesTest, TypingRestoresOnceTheTextNamesARememberedFile) {

@@ -77,6 +77,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
 TMainForm::~TMainForm() {
   CommonFormDestroy(*this);
+  // Closing moves the focus out of the source box while the controls go away, and the box then
+  // reports a finished choice; no handler of a window that is being destroyed may run.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void TMainForm::BuildLayout() {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/blocks.h"
 #include "core/program_image.h"
 #include "core/text.h"
 
@@ -48,6 +49,20 @@ inline TListing LinesOf(std::span<const std::uint8_t> bytes, bool utf8) {
     start = end + 1;
   }
   return lines;
+}
+
+// True when every block counts upwards and starts above the block before it. Only then does a
+// renumbered program keep its line order, so that renumbering it again gives it back unchanged:
+// a block numbered below an earlier one moves in front of it when the lines are sorted, and the
+// next run then counts the lines of both in their new order.
+inline bool InAscendingOrder(const TBlocks& blocks) {
+  std::uint16_t last = 0;
+  for (const TBlock& block : blocks) {
+    if (block.NewLast == 0) continue;  // a block without lines
+    if (block.NewFirst <= last || block.NewLast < block.NewFirst) return false;
+    last = block.NewLast;
+  }
+  return true;
 }
 
 }  // namespace quorrin::fuzz

@@ -1,5 +1,6 @@
 // The image renumbering engine on arbitrary images, and the listing engine on their listings.
-// The first input bytes choose the options. A renumbered program renumbers again to itself.
+// The first input bytes choose the options. A renumbered program whose blocks came out in order
+// renumbers again to itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const TImageRenumbering first = Renumber(image, options, programLength, autoStart);
     if (first.ProgramLength > first.Image.size()) __builtin_trap();
-    const TImageRenumbering second =
-        Renumber(first.Image, options, first.ProgramLength, first.AutoStart);
-    if (second.Image != first.Image || second.AutoStart != first.AutoStart) __builtin_trap();
+    if (fuzz::InAscendingOrder(first.Blocks)) {
+      const TImageRenumbering second =
+          Renumber(first.Image, options, first.ProgramLength, first.AutoStart);
+      if (second.Image != first.Image || second.AutoStart != first.AutoStart) __builtin_trap();
+    }
   } catch (const EFailure&) {
   }
 

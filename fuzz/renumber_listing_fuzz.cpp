@@ -1,5 +1,6 @@
 // The listing renumbering engine on arbitrary text; the first input bytes choose the options.
-// A refused listing is left as it was, and a renumbered listing renumbers again to itself.
+// A refused listing is left as it was, and a renumbered listing whose blocks came out in order
+// renumbers again to itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TListing original = fuzz::LinesOf(input.Rest(), flags & 2);
 
   TListing lines = original;
+  TBlocks blocks;
   try {
-    Renumber(lines, options);
+    blocks = Renumber(lines, options);
   } catch (const EFailure&) {
     if (lines != original) __builtin_trap();
     return 0;
   }
+  if (!fuzz::InAscendingOrder(blocks)) return 0;
   const TListing first = lines;
   Renumber(lines, options);
   if (lines != first) __builtin_trap();

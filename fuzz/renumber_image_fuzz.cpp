@@ -1,6 +1,8 @@
 // The image renumbering engine on arbitrary images, and the listing engine on their listings.
 // The first input bytes choose the options. A renumbered program whose blocks came out in order
-// renumbers again to itself.
+// renumbers again to itself when references are written as numbers. (Written as "%" and digits,
+// a reference has no end mark: in a damaged line where a digit follows a number's hidden value,
+// that digit joins the new reference, and the next run reads a different line number.)
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const TImageRenumbering first = Renumber(image, options, programLength, autoStart);
     if (first.ProgramLength > first.Image.size()) __builtin_trap();
-    if (fuzz::InAscendingOrder(first.Blocks)) {
+    if (!options.UseIntExpr && fuzz::InAscendingOrder(first.Blocks)) {
       const TImageRenumbering second =
           Renumber(first.Image, options, first.ProgramLength, first.AutoStart);
       if (second.Image != first.Image || second.AutoStart != first.AutoStart) __builtin_trap();

@@ -1,6 +1,7 @@
 // The listing renumbering engine on arbitrary text; the first input bytes choose the options.
 // A refused listing is left as it was, and a renumbered listing whose blocks came out in order
-// renumbers again to itself.
+// renumbers again to itself. (New numbers above 9999 are kept, but a run refuses them as old
+// numbers, so such a listing is not run again.)
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!fuzz::InAscendingOrder(blocks)) return 0;
+  for (const TBlock& block : blocks) {
+    if (block.NewLast > kMaxLineNumber) return 0;
+  }
   const TListing first = lines;
   Renumber(lines, options);
   if (lines != first) __builtin_trap();

@@ -57,6 +57,19 @@ void AddTokenizerOptions(CLI::App& sub, TTokenizerChoice& choice);
 void UseTokenizer(const TTokenizerChoice& choice, const TCliContext& ctx,
                   const TListing& editorLines, TSaveOptions& options);
 
+// What convert and renumber share about their target: --pad, --tap-exists and the tokenizer.
+struct TTargetOptions {
+  bool Pad = false;
+  std::string TapExists;  // "", "overwrite" or "append"
+  TTokenizerChoice Tokenizer;
+};
+void AddTargetOptions(CLI::App& sub, TTargetOptions& target);
+
+// Writes the program as the window's Save does, by the target's extension. An existing .TAP
+// without --tap-exists, and a listing with no program lines, fail with their messages.
+void SaveTarget(const std::string& path, const TProgramToSave& program,
+                const TTargetOptions& target, const TCliContext& ctx);
+
 // Loads a source by its extension. For a tape, `program` picks the program (0: the tape must
 // hold exactly one); EUsage when it does not fit the tape.
 TLoadedProgram LoadSource(const std::string& path, int program, const TCliContext& ctx);

@@ -19,10 +19,8 @@ struct TOptions {
   std::string Target;  // empty: the listing goes to standard output
   int Step = 10;
   bool IntExpr = true;
-  bool Pad = false;
   int Program = 0;
-  std::string TapExists;  // "", "overwrite" or "append"
-  TTokenizerChoice Tokenizer;
+  TTargetOptions Output;
 };
 
 // A loaded image is renumbered by the image engine, as the window does for an unedited image;
@@ -55,27 +53,13 @@ TProgramToSave RenumberSource(const TOptions& opts, const TCliContext& ctx,
   return program;
 }
 
-// Writes the result as the window's Save does, by the target's extension.
-void Save(const TOptions& opts, const TCliContext& ctx, const TProgramToSave& program) {
-  TSaveOptions options;
-  options.Pad = opts.Pad;
-  options.AskTapeExists = [&opts] {
-    if (opts.TapExists.empty()) throw EFailure(msg::TapExists());
-    return opts.TapExists == "append" ? TTapeExists::Append : TTapeExists::Overwrite;
-  };
-  UseTokenizer(opts.Tokenizer, ctx, program.Lines, options);
-  if (SaveProgram(opts.Target, program, options) == TSaveResult::NothingToSave) {
-    throw EFailure(msg::NothingToSave());
-  }
-}
-
 void RenumberCommand(const TOptions& opts, const TCliContext& ctx) {
   std::vector<std::uint16_t> computed;
   const TProgramToSave program = RenumberSource(opts, ctx, computed);
   if (opts.Target.empty()) {
     PrintLines(ctx.Out, program.Lines);
   } else {
-    Save(opts, ctx, program);
+    SaveTarget(opts.Target, program, opts.Output, ctx);
   }
   // Said after the work is done, so that it never stands beside a failure.
   if (!computed.empty()) ctx.Err << msg::ComputedReferencesLeft(computed) << '\n';
@@ -95,12 +79,8 @@ TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx) {
       ->check(CLI::Range(1, 100));
   sub->add_flag("--int-expr,!--no-int-expr", opts->IntExpr,
                 "Write rewritten references as integer expressions (%n); on by default");
-  sub->add_flag("--pad", opts->Pad, "Pad a .BAS target to whole 128-byte records");
   AddProgramOption(*sub, opts->Program);
-  sub->add_option("--tap-exists", opts->TapExists,
-                  "What to do with an existing .TAP target: overwrite or append")
-      ->check(CLI::IsMember({"overwrite", "append"}));
-  AddTokenizerOptions(*sub, opts->Tokenizer);
+  AddTargetOptions(*sub, opts->Output);
   return {sub, [opts, &ctx] { RenumberCommand(*opts, ctx); }};
 }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TListing lines = original;
   TBlocks blocks;
   try {
-    blocks = Renumber(lines, options);
+    blocks = Renumber(lines, options).Blocks;
   } catch (const EFailure&) {
     if (lines != original) __builtin_trap();
     return 0;

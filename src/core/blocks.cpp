@@ -23,15 +23,15 @@ int HexDigit(char16_t c) {
   return -1;
 }
 
-// Digits in the given base, nothing else; nullopt when empty, malformed, or beyond int32.
+// Digits in the given base, nothing else; nullopt when empty or malformed. A value beyond the
+// signed 32-bit range stops growing just past it, so that any number of digits is read safely.
 std::optional<long long> Magnitude(std::u16string_view digits, int base) {
   if (digits.empty()) return std::nullopt;
   long long value = 0;
   for (char16_t c : digits) {
     const int d = HexDigit(c);
     if (d < 0 || d >= base) return std::nullopt;
-    value = value * base + d;
-    if (value > kInt32Max + 1) return std::nullopt;
+    value = std::min(value * base + d, kInt32Max + 2);
   }
   return value;
 }
@@ -47,7 +47,7 @@ std::string TBlock::Range(std::uint16_t first, std::uint16_t last) {
   return std::to_string(first) + " TO " + std::to_string(last);
 }
 
-std::uint16_t IntegerValue(std::u16string_view text) {
+std::optional<std::int64_t> IntegerLiteral(std::u16string_view text) {
   std::u16string_view t = TrimView(text);
   bool negative = false;
   if (!t.empty() && (t[0] == u'+' || t[0] == u'-')) {
@@ -64,10 +64,21 @@ std::uint16_t IntegerValue(std::u16string_view text) {
   } else {
     value = Magnitude(t, 10);
   }
-  if (!value) return 0;
-  const long long signedValue = negative ? -*value : *value;
-  if (signedValue > kInt32Max || signedValue < -kInt32Max - 1) return 0;
-  return static_cast<std::uint16_t>(static_cast<unsigned long long>(signedValue) & 0xFFFF);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
+std::uint16_t IntegerValue(std::u16string_view text) {
+  const std::optional<std::int64_t> value = IntegerLiteral(text);
+  if (!value || *value > kInt32Max || *value < -kInt32Max - 1) return 0;
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(*value) & 0xFFFF);
+}
+
+bool IsDirectiveText(std::u16string_view text) {
+  std::u16string_view t = TrimView(text);
+  if (!t.empty() && (t[0] == u'+' || t[0] == u'-')) t.remove_prefix(1);
+  if (t.size() >= 2 && t[0] == u'$') return HexDigit(t[1]) >= 0;
+  return !t.empty() && IsDigit(t[0]);
 }
 
 TDirective TDirective::Split(std::u16string_view text) {

@@ -47,6 +47,16 @@ struct TRenumberOptions {
 // the value's low 16 bits.
 std::uint16_t IntegerValue(std::u16string_view text);
 
+// The same reading, before the value is cut to 16 bits: nothing when the text is no integer
+// literal; a value beyond the signed 32-bit range comes back as one just beyond it, with its sign.
+std::optional<std::int64_t> IntegerLiteral(std::u16string_view text);
+
+// Whether the text after 'REM LINE' makes a line a block directive. It does when it starts like a
+// number: with a digit, or with "$", "+" or "-" and then a digit (hexadecimal after "$"). Any
+// other text, as in 'REM LINE PRINTING routine', leaves the line an ordinary comment; a text
+// that starts like a number but is none remains a directive, so that its mistake is reported.
+bool IsDirectiveText(std::u16string_view text);
+
 // The number-and-step text of a directive, split at its first comma.
 struct TDirective {
   std::u16string NumberText;

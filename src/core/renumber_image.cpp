@@ -19,14 +19,27 @@ constexpr std::uint8_t kColon = 0x3A;
 constexpr std::uint8_t kPercent = 0x25;
 constexpr std::uint8_t kDot = 0x2E;
 constexpr std::uint8_t kDollar = 0x24;
+constexpr std::uint8_t kHash = 0x23;
 constexpr std::size_t kLineHeader = 4;  // number (BE) + length (LE)
 constexpr std::size_t kMaxLineLength = 0xFFFF;
+constexpr std::size_t kDirectiveLead = 3;  // enough to tell "-$1" from a word
 
 bool IsDigitByte(std::uint8_t b) {
   return b >= '0' && b <= '9';
 }
 bool IsLetterByte(std::uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+// A byte that carries an expression on after a number: an arithmetic, bitwise or comparison
+// operator, as a character or as a keyword token.
+bool IsOperator(std::uint8_t b) {
+  if (b < kFirstToken)
+    return std::u16string_view(u"+-*/^&|=<>").find(b) != std::u16string_view::npos;
+  const std::u16string_view spelling = TrimmedToken(b);
+  for (const std::u16string_view op : {u"MOD", u"<<", u">>", u"OR", u"AND", u"<=", u">=", u"<>"}) {
+    if (spelling == op) return true;
+  }
+  return false;
 }
 
 // Where one renumbered line lies in the output buffer.
@@ -74,6 +87,12 @@ class TImageRenumberer {
     return b;
   }
   std::u16string GetTextWord(std::u16string_view extra);
+  // Up to n bytes from the cursor, within the limit, as characters; the cursor does not move.
+  std::u16string PeekText(std::size_t n) const {
+    std::u16string text;
+    for (std::size_t i = pos_; i < limit_ && text.size() < n; ++i) text.push_back(image_[i]);
+    return text;
+  }
   void SkipBlanks() {
     while (pos_ < limit_ && image_[pos_] == kBlank) ++pos_;
   }
@@ -92,7 +111,16 @@ class TImageRenumberer {
   }
   void SetWord(std::size_t at, std::uint16_t w) { PutLE16(&out_[at], w); }
 
-  std::optional<std::uint16_t> GetNumber(std::uint8_t keyword);
+  // What an operand after GOTO, GOSUB, LINE or RESTORE asks for.
+  struct TOperand {
+    enum TKind {
+      Target,    // a line number of 1 to 9999 to rewrite
+      Kept,      // keeps its meaning as it stands: a number above 9999, LINE 0, GO TO #stream
+      Computed,  // an expression: left as it stands and reported
+    } Kind;
+    std::uint16_t Value;
+  };
+  TOperand GetNumber(std::uint8_t keyword);
   void MakeRenum(std::uint8_t keyword);
   void LineRenum();
   void RestoreRenum();
@@ -144,8 +172,14 @@ void TImageRenumberer::NumberLines() {
     limit_ = lineEnd;
 
     std::optional<TDirective> directive;
+    // Whether the line is a directive is decided on the bytes as they stand: the directive's
+    // text ends at the first byte that is no letter, digit or comma, so 'REM LINE $100' would
+    // read as an empty text and pass for a comment.
     if (GetToken() == tok::REM && GetTextWord(u"") == u"LINE") {
-      directive = TDirective::Split(GetTextWord(u","));
+      SkipBlanks();
+      if (IsDirectiveText(PeekText(kDirectiveLead))) {
+        directive = TDirective::Split(GetTextWord(u","));
+      }
     }
     numbering_.NumberLine(oldNo, directive ? &*directive : nullptr);
     pos_ = lineEnd;
@@ -225,19 +259,25 @@ void TImageRenumberer::RewriteLine(std::uint16_t oldNo, std::uint16_t length) {
   slot = {lineStart, out_.size() - lineStart};
 }
 
-// Reads a numeric operand: "%" and digits, or digits and points followed by the hidden value
-// bytes; the blanks around it are dropped. Returns nothing, with the cursor where it was, when
-// the operand does not start with "%" or a digit: the reference is computed.
-std::optional<std::uint16_t> TImageRenumberer::GetNumber(std::uint8_t keyword) {
+// Reads the operand after GOTO, GOSUB, LINE or RESTORE: "%" and digits, or digits and points
+// followed by the hidden value bytes; the blanks around it are dropped. What comes back says what
+// to do with it. For anything but a target to rewrite, the cursor is back where it was, so that
+// the operand is copied byte for byte.
+TImageRenumberer::TOperand TImageRenumberer::GetNumber(std::uint8_t keyword) {
   const std::size_t operandStart = pos_;
+  const auto keep = [&](TOperand::TKind kind) {
+    pos_ = operandStart;
+    return TOperand{kind, 0};
+  };
   SkipBlanks();
   const std::uint8_t first = PeekByte(0);
-  if (first != kPercent && !IsDigitByte(first)) {
-    pos_ = operandStart;
-    return std::nullopt;
-  }
-  ++pos_;
+  // GO TO #stream: a position in a file, no line.
+  if (keyword == tok::GOTO && first == kHash) return keep(TOperand::Kept);
+  // A variable, a function or a bracket, also in an integer expression (GO TO %n): the target
+  // is computed.
   const bool intExpr = first == kPercent;
+  if (!(intExpr ? IsDigitByte(PeekByte(1)) : IsDigitByte(first))) return keep(TOperand::Computed);
+  ++pos_;
   std::u16string numberText;
   std::u16string targetText(1, first);
   if (!intExpr) numberText.push_back(first);
@@ -254,23 +294,29 @@ std::optional<std::uint16_t> TImageRenumberer::GetNumber(std::uint8_t keyword) {
     pos_ = std::min(pos_ + 1 + kNumberValueBytes, limit_);
     SkipBlanks();
   }
+  // GO SUB 5000+100*page: the number is only the start of the target.
+  if (IsOperator(PeekByte(0))) return keep(TOperand::Computed);
 
   const std::optional<std::int32_t> value = TryStrToInt(numberText);
+  const bool digitsOnly = !numberText.empty() && numberText.find(kDot) == std::u16string::npos;
+  // Past every line whatever the numbering, so it keeps its meaning as it stands.
+  if ((!value && digitsOnly) || (value && *value > kMaxLineNumber)) {
+    return keep(TOperand::Kept);
+  }
   if (!value) throw EFailure(msg::NotValidInteger(numberText));
-  const auto target = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value) & 0xFFFF);
-  if (target == 0 || target > kMaxLineNumber) {
+  // SAVE ... LINE 0 starts the program at its first line, whatever its number.
+  if (*value == 0 && keyword == tok::LINE) return keep(TOperand::Kept);
+  if (*value == 0) {
     throw EFailure(msg::IllegalTargetInLine(TrimmedToken(keyword), oldNo_, targetText));
   }
-  return target;
+  return {TOperand::Target, static_cast<std::uint16_t>(*value)};
 }
 
 void TImageRenumberer::MakeRenum(std::uint8_t keyword) {
-  const std::optional<std::uint16_t> target = GetNumber(keyword);
-  if (!target) {
-    NoteComputedReference();
-    return;
-  }
-  const std::uint16_t newTarget = resolver_->Resolve(*target);
+  const TOperand operand = GetNumber(keyword);
+  if (operand.Kind == TOperand::Computed) NoteComputedReference();
+  if (operand.Kind != TOperand::Target) return;
+  const std::uint16_t newTarget = resolver_->Resolve(operand.Value);
   const std::string digits = std::to_string(newTarget);
   if (useIntExpr_) {
     AddByte(kPercent);

@@ -1,5 +1,6 @@
 #include "core/renumber_listing.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -42,6 +43,26 @@ unsigned KeywordsIn(std::u16string_view text) {
     }
   }
   return found;
+}
+
+std::u16string_view TrimLeftBlanks(std::u16string_view text) {
+  const std::size_t start = text.find_first_not_of(kBlank);
+  return start == std::u16string_view::npos ? std::u16string_view() : text.substr(start);
+}
+
+// Whether the text carries an expression on: it starts with an arithmetic, bitwise or
+// comparison operator, as a character or as a word.
+bool StartsWithOperator(std::u16string_view text) {
+  if (text.empty()) return false;
+  if (std::u16string_view(u"+-*/^&|=<>").find(text.front()) != std::u16string_view::npos) {
+    return true;
+  }
+  for (const std::u16string_view op : {u"MOD", u"OR", u"AND"}) {
+    if (StartsWith(text, op) && (text.size() == op.size() || text[op.size()] == kBlank)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsOrdinaryLine(std::u16string_view trimmed) {
@@ -101,18 +122,23 @@ class TListingRenumberer {
   explicit TListingRenumberer(const TRenumberOptions& options)
       : useIntExpr_(options.UseIntExpr), numbering_(options.DefaultStep, /*checkOverflow=*/false) {}
 
-  TBlocks Run(TListing& lines);
+  TListingRenumbering Run(TListing& lines);
 
  private:
   void NumberLines(const TListing& lines);
   TListing RewriteLines(const TListing& lines);
   void Renumber(std::u16string& line, std::u16string_view keyword);
+  std::optional<std::uint16_t> Target(std::u16string_view keyword, std::u16string_view word,
+                                      std::u16string_view rest);
+  void NoteComputedReference();
 
   bool useIntExpr_;
   TNumbering numbering_;
   std::optional<TTargetResolver> resolver_;
   std::vector<std::uint16_t> oldNumbers_;  // per input line; 0 for a line carried as it is
-  bool inOrder_ = true;  // the output is numbered lines in ascending order after the first line
+  bool inOrder_ = true;      // the output is numbered lines in ascending order after the first line
+  std::uint16_t newNo_ = 0;  // of the line being rewritten
+  std::vector<std::uint16_t> computed_;  // new numbers of lines with a computed reference
 };
 
 void TListingRenumberer::NumberLines(const TListing& lines) {
@@ -122,16 +148,22 @@ void TListingRenumberer::NumberLines(const TListing& lines) {
     ++ordinal;
     const std::u16string_view text = TrimView(line);
     if (!IsOrdinaryLine(text)) continue;
+    // A line that holds only its number is an empty line, as the machine lists one.
     const std::size_t blank = text.find(kBlank);
-    if (blank == std::u16string_view::npos) throw EFailure(msg::NoLineNumberInSource(ordinal));
+    if (blank == std::u16string_view::npos && !IsDigit(text.front())) {
+      throw EFailure(msg::NoLineNumberInSource(ordinal));
+    }
     const std::u16string_view numberWord = text.substr(0, blank);
     const std::uint16_t oldNo = IntegerValue(numberWord);
     if (oldNo == 0 || oldNo > kMaxLineNumber) {
       throw EFailure(msg::InvalidLineNumberInSource(numberWord, ordinal));
     }
-    const std::u16string_view statement = TrimView(text.substr(blank));
-    if (StartsWith(statement, kDirectivePrefix)) {
-      const TDirective directive = TDirective::Split(statement.substr(kDirectivePrefix.size()));
+    const std::u16string_view statement = TrimView(text.substr(numberWord.size()));
+    const std::u16string_view directiveText = StartsWith(statement, kDirectivePrefix)
+                                                  ? statement.substr(kDirectivePrefix.size())
+                                                  : std::u16string_view();
+    if (IsDirectiveText(directiveText)) {
+      const TDirective directive = TDirective::Split(directiveText);
       numbering_.NumberLine(oldNo, &directive);
     } else {
       numbering_.NumberLine(oldNo);
@@ -154,13 +186,14 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
       continue;
     }
     const std::u16string_view text = TrimView(line);
-    const std::size_t blank = text.find(kBlank);
+    const std::u16string_view numberWord = text.substr(0, text.find(kBlank));
     const std::uint16_t newNo = numbering_.Lines().Find(oldNumbers_[i]);
-    if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(text.substr(0, blank)));
+    if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(numberWord));
     if (newNo <= previous) inOrder_ = false;
     previous = newNo;
+    newNo_ = newNo;
 
-    const std::u16string_view statement = TrimView(text.substr(blank));
+    const std::u16string_view statement = TrimView(text.substr(numberWord.size()));
     std::u16string renumbered;
     renumbered.reserve(kNumberField + 1 + statement.size());
     AppendNumber(renumbered, newNo, 4);
@@ -205,19 +238,53 @@ void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyw
       continue;
     }
 
-    const std::u16string_view number = word.front() == u'%' ? word.substr(1) : word;
-    const std::uint16_t target = IntegerValue(number);
-    if (target == 0 || target > kMaxLineNumber) throw EFailure(msg::IllegalTarget(keyword, word));
-
+    const std::optional<std::uint16_t> target = Target(keyword, word, text);
+    if (!target) {
+      result.append(word);
+      continue;
+    }
     while (!result.empty() && IsBlank(result.back())) result.pop_back();
     result.push_back(kBlank);
     if (useIntExpr_) result.push_back(u'%');
-    AppendNumber(result, resolver_->Resolve(target));
+    AppendNumber(result, resolver_->Resolve(*target));
   } while (!text.empty());
   line = std::move(result);
 }
 
-TBlocks TListingRenumberer::Run(TListing& lines) {
+// The line an operand names, or nothing when it is to stay as it is: a number above 9999 or
+// LINE 0, which keep their meaning unchanged, or an expression, which is reported. `rest` is
+// the text after the operand. Throws for a target the machine would refuse.
+std::optional<std::uint16_t> TListingRenumberer::Target(std::u16string_view keyword,
+                                                        std::u16string_view word,
+                                                        std::u16string_view rest) {
+  const std::u16string_view number = word.front() == u'%' ? word.substr(1) : word;
+  const std::u16string_view after = TrimLeftBlanks(rest);
+  if (const std::optional<std::int64_t> value = IntegerLiteral(number)) {
+    if (StartsWithOperator(after)) {  // GO TO 100 + n
+      NoteComputedReference();
+      return std::nullopt;
+    }
+    if (*value > kMaxLineNumber) return std::nullopt;  // past every line, whatever the numbering
+    if (*value == 0 && keyword == u"LINE") return std::nullopt;  // SAVE ... LINE 0: first line
+    if (*value < 1) throw EFailure(msg::IllegalTarget(keyword, word));
+    return static_cast<std::uint16_t>(*value);
+  }
+  // A number that runs on into an expression (GO SUB 5000+100*page), or an operand that is no
+  // number at all (a variable, a function, a bracket): the target is computed.
+  const std::size_t digits = number.find_first_not_of(u"0123456789");
+  if (digits == 0 ||
+      (digits != std::u16string_view::npos && StartsWithOperator(number.substr(digits)))) {
+    NoteComputedReference();
+    return std::nullopt;
+  }
+  throw EFailure(msg::IllegalTarget(keyword, word));  // 1.5, 100x
+}
+
+void TListingRenumberer::NoteComputedReference() {
+  if (computed_.empty() || computed_.back() != newNo_) computed_.push_back(newNo_);
+}
+
+TListingRenumbering TListingRenumberer::Run(TListing& lines) {
   if (lines.empty()) throw EFailure(msg::ListIndexOutOfBounds(0));
   NumberLines(lines);
   TListing output = RewriteLines(lines);
@@ -233,12 +300,14 @@ TBlocks TListingRenumberer::Run(TListing& lines) {
   if (header) output.insert(output.begin(), std::move(*header));
 
   lines = std::move(output);
-  return numbering_.Blocks();
+  std::sort(computed_.begin(), computed_.end());
+  computed_.erase(std::unique(computed_.begin(), computed_.end()), computed_.end());
+  return {numbering_.Blocks(), std::move(computed_)};
 }
 
 }  // namespace
 
-TBlocks Renumber(TListing& lines, const TRenumberOptions& options) {
+TListingRenumbering Renumber(TListing& lines, const TRenumberOptions& options) {
   return TListingRenumberer(options).Run(lines);
 }
 

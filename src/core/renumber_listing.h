@@ -5,17 +5,29 @@
 // after GOTO, GOSUB, LINE and RESTORE is rewritten, and the lines are put in natural order with a
 // leading "#" line kept on top.
 //
-// Compared with the image engine it is stricter about references (an operand that is not a
-// number from 1 to 9999 stops the run) and looser about numbers: old numbers may come in any
-// order, and new numbers above 9999 are kept.
+// A reference is rewritten when its operand is a number from 1 to 9999; a number above 9999
+// and LINE 0 keep their meaning as they stand, and a computed operand (a variable, or a number
+// running on into an expression) is left as it stands and reported. Compared with the image
+// engine it is looser about numbers: old numbers may come in any order, and new numbers above
+// 9999 are kept.
+
+#include <cstdint>
+#include <vector>
 
 #include "core/blocks.h"
 #include "core/program_image.h"
 
 namespace quorrin {
 
-// Renumbers the lines in place and returns the blocks of the run. Throws EFailure with the
-// rule's message when the listing cannot be renumbered; the lines are then left as they were.
-TBlocks Renumber(TListing& lines, const TRenumberOptions& options);
+struct TListingRenumbering {
+  TBlocks Blocks;
+  // New numbers of the lines holding a reference that is computed (GOTO n, GOSUB 5000+100*page)
+  // and was therefore left as it stood, ascending, each once.
+  std::vector<std::uint16_t> ComputedReferenceLines;
+};
+
+// Renumbers the lines in place. Throws EFailure with the rule's message when the listing cannot
+// be renumbered; the lines are then left as they were.
+TListingRenumbering Renumber(TListing& lines, const TRenumberOptions& options);
 
 }  // namespace quorrin

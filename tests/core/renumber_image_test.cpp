@@ -85,10 +85,6 @@ TEST(RenumberImage, RewritesReferencesAndOrdersLines) {
        Image({{5, GOTO + "5 " + Lit(5).substr(1) + " :" + PRINT}}),
        {10, true},
        Image({{10, GOTO + "%10:" + PRINT}})},
-      {"only the first number of an expression",
-       Image({{5, GOTO + Lit(5) + "+n*" + Lit(10)}}),
-       {10, false},
-       Image({{10, GOTO + Lit(10) + "+n*" + Lit(10)}})},
       {"RESTORE without a number",
        Image({{5, RESTORE + ":" + RESTORE + " :" + RESTORE}}),
        {10, false},
@@ -132,13 +128,20 @@ TEST(RenumberImage, RewritesReferencesAndOrdersLines) {
   }
 }
 
-TEST(RenumberImage, DirectiveNeedsTheWordLineAsText) {
+TEST(RenumberImage, DirectiveNeedsTheWordLineAsTextAndANumber) {
   const struct {
     std::string Body;
     std::uint16_t NewNumber;  // of the directive line, old number 5
   } cases[] = {
-      {REM + "LINE 700", 700},  {REM + "  Line  700 first block", 700}, {REM + "LINE1000", 10},
-      {REM + LINE + "700", 10}, {PRINT + ":" + REM + "LINE 700", 10},
+      {REM + "LINE 700", 700},
+      {REM + "  Line  700 first block", 700},
+      {REM + "LINE1000", 10},
+      {REM + LINE + "700", 10},
+      {PRINT + ":" + REM + "LINE 700", 10},
+      // b2b_EZCode line 1010: a comment about the LINE of a printer.
+      {REM + "LINE PRINTING routine", 10},
+      {REM + "LINE , 20", 10},
+      {REM + "LINE", 10},
   };
   for (const auto& c : cases) {
     const TImageRenumbering result = Renumber(Image({{5, c.Body}}), {});
@@ -147,18 +150,52 @@ TEST(RenumberImage, DirectiveNeedsTheWordLineAsText) {
 }
 
 TEST(RenumberImage, LeavesComputedReferencesByteForByte) {
+  const std::string USR = "\xC0", PI = "\xA7";
   const TImage in = Image({{10, GOTO + " n"},
-                           {20, GOSUB + VAL + "a$:" + GOTO + "#4"},
+                           {20, GOSUB + VAL + "a$"},
                            {30, PRINT + "1:" + LINE + " (x)"},
                            {40, GOTO + Lit(30) + ":" + GOTO + " " + "\x0D" + "5"},
-                           {50, GOTO}});
+                           {50, GOTO},
+                           // nx_autoexec line 240: the number only starts the target.
+                           {60, GOSUB + Lit(5000) + "+" + Lit(100) + "*page"},
+                           {70, GOTO + " " + Lit(60) + " " + "\xC5" + "a"},
+                           // tpj_Didaktik (3) line 17, nx_newwave line 3.
+                           {80, RESTORE + USR + "ldir:" + GOTO + PI},
+                           {90, GOTO + "%n:" + GOTO + "%60<<1"}});
   const TImageRenumbering result = Renumber(in, {100, false});
   EXPECT_EQ(result.Image, Image({{10, GOTO + " n"},
-                                 {110, GOSUB + VAL + "a$:" + GOTO + "#4"},
+                                 {110, GOSUB + VAL + "a$"},
                                  {210, PRINT + "1:" + LINE + " (x)"},
                                  {310, GOTO + Lit(210) + ":" + GOTO + " " + "\x0D" + "5"},
-                                 {410, GOTO}}));
-  EXPECT_EQ(result.ComputedReferenceLines, (std::vector<std::uint16_t>{10, 110, 210, 310, 410}));
+                                 {410, GOTO},
+                                 {510, GOSUB + Lit(5000) + "+" + Lit(100) + "*page"},
+                                 {610, GOTO + " " + Lit(60) + " " + "\xC5" + "a"},
+                                 {710, RESTORE + USR + "ldir:" + GOTO + PI},
+                                 {810, GOTO + "%n:" + GOTO + "%60<<1"}}));
+  EXPECT_EQ(result.ComputedReferenceLines,
+            (std::vector<std::uint16_t>{10, 110, 210, 310, 410, 510, 610, 710, 810}));
+}
+
+TEST(RenumberImage, KeepsTargetsThatMeanTheSameUnderAnyNumbers) {
+  const std::string cases[] = {
+      // em_menuedit line 60: a program saved to start at its first line.
+      SAVE + "\"menuedit.bas\"" + LINE + Lit(0),
+      SAVE + "\"x\"" + LINE + " %0",
+      // nx_espupdate_autoexec line 9998: past the last line, which ends the program.
+      GOTO + Lit(10000),
+      GOSUB + " %10000 ",
+      // nx_INDEMO104 line 160: a position in a file.
+      GOTO + "#8,2048",
+      RESTORE + "65536",
+      GOTO + "99999999999",
+  };
+  for (const std::string& body : cases) {
+    for (const bool intExpr : {false, true}) {
+      const TImageRenumbering result = Renumber(Image({{9998, body}}), {10, intExpr});
+      EXPECT_EQ(result.Image, Image({{10, body}})) << body;
+      EXPECT_TRUE(result.ComputedReferenceLines.empty()) << body;
+    }
+  }
 }
 
 TEST(RenumberImage, KeepsEveryByteOfAMalformedLineInsideIt) {
@@ -226,11 +263,9 @@ TEST(RenumberImage, StopsWithTheRuleItBreaks) {
   } cases[] = {
       {Image({{30, GOTO + Lit(0)}}), "Illegal GOTO target in line 30: \"0\""},
       {Image({{30, GOSUB + "%0"}}), "Illegal GOSUB target in line 30: \"%0\""},
-      {Image({{30, RESTORE + "10000"}}), "Illegal RESTORE target in line 30: \"10000\""},
-      {Image({{30, LINE + "65536"}}), "Illegal LINE target in line 30: \"65536\""},
+      {Image({{30, RESTORE + Lit(0)}}), "Illegal RESTORE target in line 30: \"0\""},
       {Image({{30, GOTO + "1.5\x0E\x81\x40\x00\x00\x00"s}}), "'1.5' is not a valid integer value"},
-      {Image({{30, GOTO + "99999999999"}}), "'99999999999' is not a valid integer value"},
-      {Image({{30, GOTO + "%a"}}), "'' is not a valid integer value"},
+      {Image({{30, GOTO + "10000.5"}}), "'10000.5' is not a valid integer value"},
       {Image({{10, STOP}, {30, STOP}, {20, STOP}}),
        "Parse error: Line 20 encountered AFTER line 30"},
       {Image({{10, STOP}, {20, STOP}, {20, STOP}}), "Duplicate Line Number: 20"},
@@ -242,6 +277,8 @@ TEST(RenumberImage, StopsWithTheRuleItBreaks) {
        12},
       {Image({{10, REM + "LINE 9995"}, {20, STOP}}), "Line Number overflow in block 10 TO 20"},
       {Image({{10, REM + "LINE $100"}}), "Invalid LINE Number () found in line 10"},
+      {Image({{10, REM + "LINE 1000X"}}), "Invalid LINE Number (1000X) found in line 10"},
+      {Image({{10, REM + "LINE 0"}}), "Invalid LINE Number (0) found in line 10"},
       {Image({{10, REM + "LINE 2000,-10"}}), "Invalid STEP value () found in line 10"},
       {Image({{10, REM + "LINE 20,65526"}, {20, STOP}, {30, STOP}}),
        "Line Number underflow in block 10 TO 30"},

@@ -109,6 +109,18 @@ TEST(RenumberListing, RewritesAndOrders) {
        10,
        false,
        {u"  10 rem line 1000", u"  20 STOP"}},
+      // b2b_EZCode line 1010: a comment about the LINE of a printer.
+      {"a directive needs a number",
+       {u"1000 PRINT", u"1010 REM LINE PRINTING routine", u"1020 REM LINE , 20", u"1030 STOP"},
+       10,
+       false,
+       {u"  10 PRINT", u"  20 REM LINE PRINTING routine", u"  30 REM LINE , 20", u"  40 STOP"}},
+      // kn_NextSprite_v1 line 140 and qb_minesweeper line 110, as the machine lists an empty line.
+      {"a line that holds only its number",
+       {u" 130 GO TO 110", u" 140 ", u"150", u" 160 GOTO 150"},
+       10,
+       false,
+       {u"  10 GO TO 110", u"  20 ", u"  30 ", u"  40 GOTO 30"}},
       {"counting down",
        {u"  10 REM LINE 2000,-10", u"  20 GOTO 10", u"  30 STOP"},
        10,
@@ -129,20 +141,60 @@ TEST(RenumberListing, KeepsNumbersAbove9999) {
   EXPECT_EQ(out[101], u"10110 GOTO 10010");
 }
 
+TEST(RenumberListing, KeepsTargetsThatMeanTheSameUnderAnyNumbers) {
+  const std::u16string_view cases[] = {
+      // nx_bas-fnt line 9998: a program saved to start at its first line.
+      u"SAVE \"bas-fnt.bas\" LINE 0",
+      u"SAVE \"x\" LINE %0",
+      // nx_espupdate_autoexec line 9998: past the last line, which ends the program.
+      u"GOTO 10000",
+      u"GOSUB %10000",
+      u"RESTORE $10000",
+      u"GOTO 99999999999",
+  };
+  for (const std::u16string_view statement : cases) {
+    for (const bool intExpr : {false, true}) {
+      TListing lines = {u"9998 " + std::u16string(statement)};
+      const TListingRenumbering result = Renumber(lines, {10, intExpr});
+      EXPECT_EQ(lines, TListing{u"  10 " + std::u16string(statement)}) << Show(lines);
+      EXPECT_TRUE(result.ComputedReferenceLines.empty()) << Show(lines);
+    }
+  }
+}
+
+TEST(RenumberListing, LeavesComputedReferencesAndNamesTheirLines) {
+  TListing lines = {
+      u"  10 GOTO n",
+      // nx_autoexec line 240: the number only starts the target.
+      u"  20 GOSUB 5000+100*page",
+      u"  30 GOTO 10 +n: GOTO 10 AND a",
+      // tpj_Didaktik (3) line 17, nx_newwave line 3, shmup (a listing in another form).
+      u"  40 RESTORE USR ldir: GOTO PI: RESTORE %9990+l",
+      u"  50 LINE a: GOSUB (n): GOTO %n",
+      u"  60 GOTO 10",
+  };
+  const TListingRenumbering result = Renumber(lines, {100, false});
+  EXPECT_EQ(lines, (TListing{u"  10 GOTO n", u" 110 GOSUB 5000+100*page",
+                             u" 210 GOTO 10 +n: GOTO 10 AND a",
+                             u" 310 RESTORE USR ldir: GOTO PI: RESTORE %9990+l",
+                             u" 410 LINE a: GOSUB (n): GOTO %n", u" 510 GOTO 10"}));
+  EXPECT_EQ(result.ComputedReferenceLines, (std::vector<std::uint16_t>{10, 110, 210, 310, 410}));
+}
+
 TEST(RenumberListing, StopsWithTheRuleItBreaks) {
   const struct {
     TListing In;
     const char* Message;
   } cases[] = {
-      {{u"  30 GOTO n"}, "Illegal GOTO target: \"n\""},
-      {{u"  30 GOTO 100+n"}, "Illegal GOTO target: \"100+n\""},
       {{u"  30 GOTO 0"}, "Illegal GOTO target: \"0\""},
       {{u"  30 GOSUB %0"}, "Illegal GOSUB target: \"%0\""},
-      {{u"  30 RESTORE 10000"}, "Illegal RESTORE target: \"10000\""},
-      {{u"  30 LINE a"}, "Illegal LINE target: \"a\""},
+      {{u"  30 RESTORE -5"}, "Illegal RESTORE target: \"-5\""},
+      {{u"  30 GOTO 1.5"}, "Illegal GOTO target: \"1.5\""},
+      {{u"  30 GOTO 100x"}, "Illegal GOTO target: \"100x\""},
       {{u"#program A", u"  10 PRINT", u"x  PRINT"},
        "Invalid Line Number (x) found in source line 3"},
-      {{u"  10 PRINT", u"", u"  10"}, "No Line Number found in source line 3"},
+      {{u"  10 PRINT", u"", u"STOP"}, "No Line Number found in source line 3"},
+      {{u"  10 PRINT", u"0"}, "Invalid Line Number (0) found in source line 2"},
       {{u"10000 PRINT"}, "Invalid Line Number (10000) found in source line 1"},
       {{u"  10 PRINT", u"  20 PRINT", u"  10 STOP"}, "Duplicate Line Number: 10"},
       {{u"  10 PRINT", u"  40 REM LINE 10"},
@@ -150,6 +202,7 @@ TEST(RenumberListing, StopsWithTheRuleItBreaks) {
       {{u"  10 REM LINE 1000,x"}, "Invalid STEP value (x) found in line 10"},
       {{u"  10 REM LINE 1000 first block"},
        "Invalid LINE Number (1000 first block) found in line 10"},
+      {{u"  10 REM LINE -5"}, "Invalid LINE Number (-5) found in line 10"},
       {{u"  10 REM LINE 20,-10", u"  20 STOP", u"  30 STOP"},
        "Line Number underflow in block 10 TO 30"},
       {{}, "List index out of bounds (0)"},
@@ -158,9 +211,10 @@ TEST(RenumberListing, StopsWithTheRuleItBreaks) {
 }
 
 TEST(RenumberListing, ResultIsAFixpoint) {
-  const TListing in = {u"#program F",         u"5 REM LINE 500,5", u"7 GOTO 9:GOSUB 9000",
-                       u" 9 RESTORE   7",     u"11 REM LINE 100",  u"13 INPUT LINE a$",
-                       u"15 PRINT \"GOTO 1\""};
+  const TListing in = {
+      u"#program F",         u"5 REM LINE 500,5", u"7 GOTO 9:GOSUB 9000", u" 9 RESTORE   7",
+      u"11 REM LINE 100",    u"13 INPUT LINE a$", u"15 PRINT \"GOTO 1\"", u"17",
+      u"19 GOTO n+1: LINE 0"};
   for (const bool intExpr : {false, true}) {
     const TListing once = Renumbered(in, 10, intExpr);
     EXPECT_EQ(Renumbered(once, 10, intExpr), once) << intExpr;
@@ -169,7 +223,7 @@ TEST(RenumberListing, ResultIsAFixpoint) {
 
 TEST(RenumberListing, ReturnsTheBlocks) {
   TListing lines = {u"10 PRINT", u"20 REM LINE 1000", u"30 STOP"};
-  EXPECT_EQ(Renumber(lines, {}), (TBlocks{{10, 10, 10, 10}, {1000, 1010, 20, 30}}));
+  EXPECT_EQ(Renumber(lines, {}).Blocks, (TBlocks{{10, 10, 10, 10}, {1000, 1010, 20, 30}}));
 }
 
 }  // namespace

@@ -24,11 +24,9 @@
 #include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/window_tokenizer.h"
-#include "core/decode.h"
 #include "core/messages.h"
 #include "core/program_files.h"
-#include "core/renumber_image.h"
-#include "core/renumber_listing.h"
+#include "core/renumber_program.h"
 #include "core/text.h"
 
 namespace quorrin {
@@ -94,8 +92,8 @@ void TMainForm::LoadBtnClick() {
     });
     if (program.Header) Header = *program.Header;
     if (image) {
+      LoadedInfo = HeaderInfo(program);
       HexMem = std::move(program.Image);
-      LoadedInfo = program.Info;
       HexDump->SetData(*HexMem);
     }
     SetTextSilently(*PreText, program.Lines);
@@ -120,24 +118,25 @@ void TMainForm::LoadBtnClick() {
 void TMainForm::RenumBtnClick() {
   RenumBAS.clear();
   SetErrMsg(QString());
-  if (vEdited || !HexMem) {
-    TListing lines = Lines(*PreText);
-    Renumber(lines, Options(*this));
+  const TListing shown = Lines(*PreText);
+  TRenumberSource source;
+  source.Image = HexMem ? &*HexMem : nullptr;
+  source.Header = LoadedInfo;
+  source.Lines = &shown;
+  source.Edited = vEdited;
+  source.Name = Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText())));
+  TRenumberedProgram result = RenumberProgram(source, Options(*this));
+
+  if (result.Image.empty()) {
     QStringList text;
-    for (const std::u16string& line : lines) text << QString::fromStdU16String(line);
+    for (const std::u16string& line : result.Lines) text << QString::fromStdU16String(line);
     PostText->setPlainText(text.join(u'\n'));
-    ShowPostSheet();
-    SetSaveEnabled(true);
-    return;
+  } else {
+    SetEdited(false);
+    RenumBAS = std::move(result.Image);
+    RenumInfo = result.Info;
+    SetTextSilently(*PostText, result.Lines);
   }
-  TImageRenumbering result =
-      Renumber(*HexMem, Options(*this), LoadedInfo.ProgSize, LoadedInfo.AutoStart);
-  const TListing listing =
-      DECODE(result.Image, Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText()))));
-  SetEdited(false);
-  RenumBAS = std::move(result.Image);
-  RenumInfo = {static_cast<std::uint16_t>(result.ProgramLength), result.AutoStart};
-  SetTextSilently(*PostText, listing);
   ShowPostSheet();
   SetSaveEnabled(true);
   if (!result.ComputedReferenceLines.empty())

@@ -79,10 +79,12 @@ class TMainForm : public QWidget {
   std::optional<TImage> HexMem;  // the image of the loaded .BAS or .TAP program
   TImage RenumBAS;               // the renumbered image; empty once the listing is edited
   bool vEdited = false;
-  bool Loaded = false;      // set at the first activation
-  THeaderVersion Header;    // Iss and Ver of the last accepted .BAS header
-  TProgramInfo LoadedInfo;  // program length and autostart line of HexMem
-  TProgramInfo RenumInfo;   // the same of RenumBAS
+  bool Loaded = false;    // set at the first activation
+  THeaderVersion Header;  // Iss and Ver of the last accepted .BAS header
+  // Program length and autostart line of HexMem from its container header; none for a .BAS
+  // file without a header.
+  std::optional<TProgramInfo> LoadedInfo;
+  TProgramInfo RenumInfo;  // the same of RenumBAS
   // The external tokenizer's client, made on first use; it keeps the last request's logs.
   std::unique_ptr<net::TTokenizerClient> TokenizerClient;
   bool Warned = false;  // the notice about the external tokenizer was shown in this run

@@ -3,11 +3,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "core/decode.h"
-#include "core/errors.h"
 #include "core/messages.h"
-#include "core/renumber_image.h"
-#include "core/renumber_listing.h"
+#include "core/renumber_program.h"
 #include "core/text.h"
 
 namespace quorrin::cli {
@@ -23,33 +20,25 @@ struct TOptions {
   TTargetOptions Output;
 };
 
-// A loaded image is renumbered by the image engine, as the window does for an unedited image;
-// a text listing by the listing engine. `computed` receives the lines whose computed
-// references the image engine left as they stood.
+// Renumbers the source as the window does for a program just loaded. `computed` receives the
+// lines whose computed references were left as they stood.
 TProgramToSave RenumberSource(const TOptions& opts, const TCliContext& ctx,
                               std::vector<std::uint16_t>& computed) {
-  TLoadedProgram source = LoadSource(opts.Source, opts.Program, ctx);
-  const TRenumberOptions options{static_cast<std::uint16_t>(opts.Step), opts.IntExpr};
+  const TLoadedProgram source = LoadSource(opts.Source, opts.Program, ctx);
+  TRenumberSource request;
+  request.Image = source.HasImage ? &source.Image : nullptr;
+  request.Header = HeaderInfo(source);
+  request.Lines = &source.Lines;
+  request.Name = Utf8ToUtf16(BaseNameWithoutExtension(opts.Source));
+  TRenumberedProgram result =
+      RenumberProgram(request, {static_cast<std::uint16_t>(opts.Step), opts.IntExpr});
 
+  computed = std::move(result.ComputedReferenceLines);
   TProgramToSave program;
   program.Version = source.Header.value_or(THeaderVersion{});
-  if (!source.HasImage) {
-    Renumber(source.Lines, options);
-    program.Lines = std::move(source.Lines);
-    return program;
-  }
-
-  // The header's program length tells where the variables behind the program begin; a bare
-  // image has no header, and its program ends at the first line number above 9999.
-  const bool hasHeader = source.Kind == TFileKind::TAP || source.Header.has_value();
-  const TImageRenumbering result =
-      Renumber(source.Image, options,
-               hasHeader ? std::optional<std::size_t>(source.Info.ProgSize) : std::nullopt,
-               source.Info.AutoStart);
-  computed = result.ComputedReferenceLines;
-  program.Image = result.Image;
-  program.Info = {static_cast<std::uint16_t>(result.ProgramLength), result.AutoStart};
-  program.Lines = DECODE(result.Image, Utf8ToUtf16(BaseNameWithoutExtension(opts.Source)));
+  program.Image = std::move(result.Image);
+  program.Info = result.Info;
+  program.Lines = std::move(result.Lines);
   return program;
 }
 

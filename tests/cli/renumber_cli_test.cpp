@@ -43,7 +43,10 @@ class RenumberCli : public ::testing::Test {
   void SetUp() override {
     WriteBytes(dir_ / "prog.bas", BuildBAS(Concat(kProgram, kVariables), {1, 0}, {28, 200}, false));
     WriteBytes(dir_ / "prog.tap", BuildTapeProgram(kProgram, u"PROG", {28, 100}));
+    // A .BAS file without a header: the machine's image, variables and all.
+    WriteBytes(dir_ / "bare.bas", Concat(kProgram, kVariables));
     WriteBytes(dir_ / "computed.bas", BuildBAS(kComputed, {1, 0}, {7, kNoAutoStart}, false));
+    WriteBytes(dir_ / "computed.txt", BuildTXT({u"100 GOSUB 5000+100*page", u"5000 RETURN"}));
     WriteBytes(dir_ / "illegal.bas", BuildBAS(kIllegal, {1, 0}, {7, kNoAutoStart}, false));
     WriteBytes(dir_ / "prog.txt", BuildTXT({u"#program typed", u"100 PRINT 1", u"200 GO TO 100"}));
     WriteBytes(dir_ / "twice.txt", BuildTXT({u"10 PRINT", u"10 STOP"}));
@@ -84,6 +87,11 @@ TEST_F(RenumberCli, ListsTheResultOrSaysWhyNot) {
        0,
        "#program computed\n  10 GOTO n\n",
        "Computed line references left unchanged in line(s): 10\n"},
+      {{"{dir}/computed.txt"},
+       0,
+       "  10 GOSUB 5000+100*page\n  20 RETURN\n",
+       "Computed line references left unchanged in line(s): 10\n"},
+      {{"{dir}/bare.bas"}, 0, "#program bare\n  10 PRINT 1\n  20 GOTO %10\n", ""},
       {{"{dir}/illegal.bas"}, 1, "", "Illegal GOTO target in line 200: \"0\"\n"},
       {{"{dir}/twice.txt"}, 1, "", "Duplicate Line Number: 10\n"},
       {{"{dir}/prog.bas", "--step", "0"},
@@ -115,6 +123,12 @@ TEST_F(RenumberCli, WritesTheTargetByItsExtension) {
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(ReadBytes(dir_ / "out.bas"),
             BuildBAS(Concat(kRenumbered, kVariables), {1, 0}, {22, 20}, false));
+
+  // Without a header the program ends where the variables begin, and no line starts it.
+  r = Run({"renumber", "{dir}/bare.bas", "-o", "{dir}/bare-out.bas"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadBytes(dir_ / "bare-out.bas"),
+            BuildBAS(Concat(kRenumbered, kVariables), {0, 0}, {22, kNoAutoStart}, false));
 
   r = Run({"renumber", "{dir}/prog.tap", "-o", "{dir}/out.tap"});
   ASSERT_EQ(r.Status, 0) << r.Err;

@@ -1,23 +1,22 @@
-// Real programs by other people: each renumbers with both engines, or stops with the message of
-// the rule it breaks; where both engines renumber, they agree; a result renumbered again with the
-// same options does not change.
+// Real programs by other people, loaded and renumbered as the window and quorrin-cli do: each
+// renumbers with both engines, or stops with the message of the rule it breaks; where both
+// engines renumber, they agree, also on the lines whose computed references they leave; a result
+// renumbered again with the same options does not change.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
-#include "core/decode.h"
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/plus3dos.h"
-#include "core/renumber_image.h"
-#include "core/renumber_listing.h"
+#include "core/program_files.h"
+#include "core/renumber_program.h"
 #include "core/tape.h"
 #include "core/text.h"
-#include "core/txt_file.h"
 #include "test_paths.h"
 
 namespace quorrin {
@@ -25,11 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TProgram {
+// One program of the corpus: a .bas or .txt file, or the n-th BASIC program of a tape.
+struct TCorpusProgram {
   std::string Name;  // file name, with "#n" for the n-th program of a tape
-  TImage Image;      // empty for a text listing
-  TProgramInfo Info;
-  TListing Listing;  // DECODE of the image, or the text listing as read
+  std::string Path;
+  std::size_t Number = 0;  // of the program on its tape
 };
 
 std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
@@ -43,99 +42,52 @@ std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
   return files;
 }
 
-TProgram FromImage(std::string name, TImage image, TProgramInfo info, std::u16string title) {
-  TListing listing = DECODE(image, title);
-  return {std::move(name), std::move(image), info, std::move(listing)};
-}
-
-// Every program of the corpus: each loadable .bas, each BASIC program of each .tap, each .txt.
-std::vector<TProgram> CorpusPrograms() {
-  std::vector<TProgram> programs;
+std::vector<TCorpusProgram> CorpusPrograms() {
+  std::vector<TCorpusProgram> programs;
   for (const auto& path : CorpusFiles("bas", "BAS")) {
-    TBasContent bas;
-    try {
-      bas = ParseBAS(ReadFileBytes(path.string()));
-    } catch (const EFailure&) {
-      continue;  // a damaged header: the file does not load, so there is nothing to renumber
-    }
-    programs.push_back(FromImage(path.filename().string(), std::move(bas.Image), bas.Info,
-                                 Utf8ToUtf16(path.stem().string())));
+    programs.push_back({path.filename().string(), path.string()});
   }
   for (const auto& path : CorpusFiles("tap", "TAP")) {
-    const auto tape = ReadFileBytes(path.string());
-    const auto found = ScanTape(tape);
-    for (std::size_t n = 0; n < found.size(); ++n) {
-      const auto begin = tape.begin() + found[n].OFS;
-      programs.push_back(FromImage(path.filename().string() + "#" + std::to_string(n + 1),
-                                   TImage(begin, begin + found[n].Length), found[n].Info,
-                                   found[n].Name));
+    const std::size_t count = ScanTape(ReadFileBytes(path.string())).size();
+    for (std::size_t n = 1; n <= count; ++n) {
+      programs.push_back({path.filename().string() + "#" + std::to_string(n), path.string(), n});
     }
   }
   for (const auto& path : CorpusFiles("txt", "TXT")) {
-    programs.push_back({path.filename().string(), {}, {}, ParseTXT(ReadFileBytes(path.string()))});
+    programs.push_back({path.filename().string(), path.string()});
   }
   return programs;
 }
 
-// The outcome of one engine on one program: the result, or the message it stopped with.
-template <typename T>
+// The outcome of one renumbering: the result, or the message it stopped with.
 struct TOutcome {
-  std::optional<T> Result;
+  std::optional<TRenumberedProgram> Result;
   std::string Message;
 };
 
-TOutcome<TImageRenumbering> RenumberImage(const TProgram& program,
-                                          const TRenumberOptions& options) {
+TOutcome Renumbered(const TRenumberSource& source, const TRenumberOptions& options) {
   try {
-    return {Renumber(program.Image, options, program.Info.ProgSize, program.Info.AutoStart), {}};
+    return {RenumberProgram(source, options), {}};
   } catch (const EFailure& e) {
     return {std::nullopt, e.what()};
   }
 }
 
-TOutcome<TListing> RenumberListing(TListing lines, const TRenumberOptions& options) {
-  try {
-    Renumber(lines, options);
-    return {std::move(lines), {}};
-  } catch (const EFailure& e) {
-    return {std::nullopt, e.what()};
-  }
-}
-
-// Where an engine stops, and the rule it stops by. Every other program renumbers with both.
+// The programs that are not renumbered, and why. Every other program renumbers with both
+// engines: the image engine (an image as loaded) and the listing engine (its listing, as after
+// an edit, or a text listing).
 struct TExpectedStop {
   const char* Program;
   const char* Image;    // "" when the image engine renumbers it, "-" for a text listing
   const char* Listing;  // "" when the listing engine renumbers it
 };
 const TExpectedStop kExpectedStops[] = {
-    // SAVE ... LINE 0 (start at the first line) and GOTO 10000: targets outside 1 to 9999.
-    {"em_menuedit.bas", "Illegal LINE target in line 60: \"0\"", "Illegal LINE target: \"0\""},
-    {"em_menuedit_dccf2a2.bas", "Illegal LINE target in line 60: \"0\"",
-     "Illegal LINE target: \"0\""},
-    {"nx_bas-fnt.bas", "Illegal LINE target in line 9998: \"0\"", "Illegal LINE target: \"0\""},
-    {"nx_basicInvaders.bas", "Illegal LINE target in line 3350: \"0\"",
-     "Illegal LINE target: \"0\""},
-    {"nx_pi.bas", "Illegal LINE target in line 9999: \"0\"", "Illegal LINE target: \"0\""},
-    {"t2b_tyvarian.bas", "Illegal LINE target in line 100: \"0\"", "Illegal LINE target: \"0\""},
-    {"nx_bas-fnt.txt", "-", "Illegal LINE target: \"0\""},
-    {"nx_espupdate_autoexec.bas", "Illegal GOTO target in line 9998: \"10000\"",
-     "Illegal GOTO target: \"10000\""},
-    {"nx_nxtp_autoexec.bas", "Illegal GOTO target in line 9998: \"10000\"",
-     "Illegal GOTO target: \"10000\""},
-    // Computed references: the image engine leaves them, the listing engine refuses them.
-    {"nx_autoexec_149f8c0.bas", "", "Illegal GOSUB target: \"5000+100*page\""},
-    {"nx_autoexec_3fe5632.bas", "", "Illegal GOSUB target: \"5000+100*page\""},
-    {"nx_newwave.tap#1", "", "Illegal GOTO target: \"PI\""},
-    {"tpj_Didaktik.tap#3", "", "Illegal RESTORE target: \"USR\""},
-    {"tpj_Poklad.tap#2", "", "Illegal GOTO target: \"900+100*c\""},
-    // A line with an empty body lists as its number alone, which the listing engine refuses.
-    {"nx_Nextramon.bas", "", "No Line Number found in source line 32"},
-    {"qb_minesweeper.bas", "", "No Line Number found in source line 12"},
-    {"nx_gplotter.tap#1", "", "No Line Number found in source line 141"},
-    // A comment that reads as a block directive.
-    {"b2b_EZCode.tap#1", "Invalid LINE Number (PRINTING) found in line 1010",
-     "Invalid LINE Number (PRINTING routine) found in line 1010"},
+    // A damaged header: the file does not load.
+    {"nx_SPED52_d2bcc59.BAS", "Record File Length in +3DOS header bigger than physical file length",
+     "Record File Length in +3DOS header bigger than physical file length"},
+    // The tape header's program length reaches past line 9999 over bytes that are no line; the
+    // listing ends before them.
+    {"tpj_Didaktik.tap#5", "Invalid Line Number (52209) found in source line 327", ""},
     // Two lines with the same number.
     {"egr_tmsim_ad99534.tap#1", "Duplicate Line Number: 1530", "Duplicate Line Number: 1530"},
     {"jg_testNote.bas.txt", "-", "Duplicate Line Number: 30"},
@@ -156,26 +108,22 @@ const TExpectedStop kExpectedStops[] = {
      "Invalid Line Number (0) found in source line 2"},
     {"tpj_Zlatokop.tap#1", "Invalid Line Number (0) found in source line 1",
      "Invalid Line Number (0) found in source line 2"},
-    // The tape header's program length reaches past the lines into the variables; the listing
-    // ends before them and stops at a computed reference instead.
-    {"tpj_Didaktik.tap#5", "Invalid Line Number (52209) found in source line 327",
-     "Illegal GOSUB target: \"onbrk\""},
-    // Text that is no listing of numbered lines: notes, ';' comments, a merge conflict.
-    {"kn_NextSprite_v1.bas.txt", "-", "No Line Number found in source line 16"},
-    {"kn_NextSprite_v2.bas.txt", "-", "No Line Number found in source line 21"},
-    {"qb_minesweeper.bas.txt", "-", "No Line Number found in source line 11"},
-    {"knl_pzxinstall.bas.txt", "-", "Invalid Line Number (110PRINT) found in source line 15"},
+    // Text that is no listing of numbered lines: sources for another converter with ';'
+    // comments and lines without numbers, a line number run into its keyword, a merge conflict.
     {"qb_src_minesweeper.bas.txt", "-", "Invalid Line Number (;) found in source line 2"},
     {"shmup_shmup.bas.txt", "-", "Invalid Line Number (;) found in source line 3"},
     {"sld_test.bas.txt", "-", "Invalid Line Number (;) found in source line 1"},
     {"t2b_autoline.txt", "-", "Invalid Line Number (;) found in source line 4"},
+    {"knl_pzxinstall.bas.txt", "-", "Invalid Line Number (110PRINT) found in source line 15"},
     {"sfb_main_973f6ea.bas.txt", "-", "Invalid Line Number (<<<<<<<) found in source line 83"},
 };
 
 // The engines differ, by design, in the blanks around a rewritten target; compare without them.
+// The listing engine also trims control characters from the end of a line (a REM of
+// tpj_Didaktik (3) ends in the colour codes 0x13 0x00).
 std::u16string WithoutBlanks(std::u16string_view line) {
   std::u16string out;
-  for (char16_t c : line) {
+  for (char16_t c : TrimRight(line)) {
     if (c != u' ') out.push_back(c);
   }
   return out;
@@ -195,50 +143,74 @@ TEST(RenumberCorpus, BothEnginesRenumberOrStopByTheRules) {
   std::map<std::string, TExpectedStop> stops;
   for (const TExpectedStop& stop : kExpectedStops) stops[stop.Program] = stop;
 
-  const std::vector<TProgram> programs = CorpusPrograms();
-  EXPECT_EQ(programs.size(), 93u + 51u + 35u);  // one .bas does not load
-  for (const TProgram& program : programs) {
-    SCOPED_TRACE(program.Name);
-    const auto stop = stops.find(program.Name);
-    const bool isImage = !program.Image.empty();
-    const std::string expectImage = stop != stops.end() ? stop->second.Image : isImage ? "" : "-";
+  const std::vector<TCorpusProgram> programs = CorpusPrograms();
+  EXPECT_EQ(programs.size(), 94u + 51u + 35u);
+  std::set<std::string> seen;
+  for (const TCorpusProgram& corpus : programs) {
+    SCOPED_TRACE(corpus.Name);
+    seen.insert(corpus.Name);
+    const auto stop = stops.find(corpus.Name);
+    const bool isText = FileKind(corpus.Path) == TFileKind::TXT;
+    const std::string expectImage = stop != stops.end() ? stop->second.Image : isText ? "-" : "";
     const std::string expectListing = stop != stops.end() ? stop->second.Listing : "";
+
+    TLoadedProgram program;
+    try {
+      program = LoadProgram(corpus.Path, [&](const auto&) { return corpus.Number; });
+    } catch (const EFailure& e) {
+      EXPECT_EQ(e.what(), expectImage);
+      EXPECT_EQ(e.what(), expectListing);
+      continue;
+    }
+    TRenumberSource source;
+    source.Image = program.HasImage ? &program.Image : nullptr;
+    source.Header = HeaderInfo(program);
+    source.Lines = &program.Lines;
+    source.Name = program.Name;
 
     for (const bool intExpr : {false, true}) {
       const TRenumberOptions options{10, intExpr};
-      std::optional<TImageRenumbering> image;
-      if (isImage) {
-        auto outcome = RenumberImage(program, options);
+      std::optional<TRenumberedProgram> image;
+      if (program.HasImage) {
+        TOutcome outcome = Renumbered(source, options);
         EXPECT_EQ(outcome.Message, expectImage);
         image = std::move(outcome.Result);
       }
-      auto listing = RenumberListing(program.Listing, options);
+      TRenumberSource edited = source;
+      edited.Edited = true;
+      TOutcome listing = Renumbered(edited, options);
       EXPECT_EQ(listing.Message, expectListing);
 
       if (image) {
-        // Renumbered again, nothing changes; the bytes after the program stay where they were.
-        TProgram again = program;
-        again.Image = image->Image;
-        again.Info = {static_cast<std::uint16_t>(image->ProgramLength), image->AutoStart};
-        const auto second = RenumberImage(again, options);
+        // Renumbered again, nothing changes; the bytes after the program stay as they were.
+        TRenumberSource again = source;
+        again.Image = &image->Image;
+        again.Header = image->Info;
+        const TOutcome second = Renumbered(again, options);
         ASSERT_TRUE(second.Result) << second.Message;
         EXPECT_EQ(second.Result->Image, image->Image);
-        EXPECT_EQ(second.Result->AutoStart, image->AutoStart);
+        EXPECT_EQ(second.Result->Info, image->Info);
         const std::size_t programEnd =
-            std::min<std::size_t>(program.Info.ProgSize, program.Image.size());
+            source.Header ? std::min<std::size_t>(source.Header->ProgSize, program.Image.size())
+                          : ProgramEnd(program.Image);
         EXPECT_TRUE(std::equal(program.Image.begin() + programEnd, program.Image.end(),
-                               image->Image.begin() + image->ProgramLength, image->Image.end()));
+                               image->Image.begin() + image->Info.ProgSize, image->Image.end()));
       }
       if (listing.Result) {
-        const auto second = RenumberListing(*listing.Result, options);
+        TRenumberSource again = edited;
+        again.Lines = &listing.Result->Lines;
+        const TOutcome second = Renumbered(again, options);
         ASSERT_TRUE(second.Result) << second.Message;
-        EXPECT_EQ(*second.Result, *listing.Result);
+        EXPECT_EQ(second.Result->Lines, listing.Result->Lines);
       }
       if (image && listing.Result) {
-        ExpectSameListing(DECODE(image->Image, program.Listing[0].substr(9)), *listing.Result);
+        ExpectSameListing(image->Lines, listing.Result->Lines);
+        EXPECT_EQ(image->ComputedReferenceLines, listing.Result->ComputedReferenceLines);
       }
     }
   }
+  for (const TExpectedStop& stop : kExpectedStops)
+    EXPECT_TRUE(seen.count(stop.Program)) << stop.Program;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ void TMainForm::RenumBtnClick() {
   source.Name = Utf8ToUtf16(BaseNameWithoutExtension(Utf8(SourceFile->currentText())));
   TRenumberedProgram result = RenumberProgram(source, Options(*this));
 
-  if (result.Image.empty()) {
+  if (!result.FromImage) {
     QStringList text;
     for (const std::u16string& line : result.Lines) text << QString::fromStdU16String(line);
     PostText->setPlainText(text.join(u'\n'));

@@ -27,6 +27,7 @@ TRenumberedProgram RenumberProgram(const TRenumberSource& source, const TRenumbe
       source.Header ? std::optional<std::size_t>(source.Header->ProgSize) : std::nullopt;
   const std::uint16_t autoStart = source.Header ? source.Header->AutoStart : kNoAutoStart;
   TImageRenumbering run = Renumber(*source.Image, options, programLength, autoStart);
+  result.FromImage = true;
   result.Info = {static_cast<std::uint16_t>(run.ProgramLength), run.AutoStart};
   result.Lines = DECODE(run.Image, source.Name);
   result.Image = std::move(run.Image);

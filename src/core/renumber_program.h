@@ -31,9 +31,10 @@ struct TRenumberSource {
 };
 
 struct TRenumberedProgram {
-  TImage Image;       // the renumbered image; empty when the listing was renumbered
-  TProgramInfo Info;  // program length and autostart line of Image
-  TListing Lines;     // the renumbered listing: of Image, or the listing engine's result
+  bool FromImage = false;  // the image engine ran; otherwise the listing engine
+  TImage Image;            // the renumbered image; empty when the listing was renumbered
+  TProgramInfo Info;       // program length and autostart line of Image
+  TListing Lines;          // the renumbered listing: of Image, or the listing engine's result
   TBlocks Blocks;
   // New numbers of the lines whose computed references were left as they stood.
   std::vector<std::uint16_t> ComputedReferenceLines;

@@ -86,6 +86,7 @@ TEST(RenumberProgram, ChoosesTheEngineAndTheProgramPart) {
     source.Edited = c.EditedLines != nullptr;
     source.Name = c.Program.Name;
     const TRenumberedProgram result = RenumberProgram(source, {10, false});
+    EXPECT_EQ(result.FromImage, c.EditedLines == nullptr);
     EXPECT_EQ(result.Image, c.Image);
     EXPECT_EQ(result.Info, c.Info);
     EXPECT_EQ(result.Lines, c.Lines);
@@ -105,6 +106,7 @@ TEST(RenumberProgram, ReportsComputedReferencesFromEitherEngine) {
   TRenumberSource fromText;
   fromText.Lines = &listing;
   const TRenumberedProgram result = RenumberProgram(fromText, {});
+  EXPECT_FALSE(result.FromImage);
   EXPECT_TRUE(result.Image.empty());
   EXPECT_EQ(result.Lines, (TListing{u"#program typed", u"  10 PRINT", u"  20 GOTO n"}));
   EXPECT_EQ(result.ComputedReferenceLines, std::vector<std::uint16_t>{20});

@@ -20,6 +20,8 @@ constexpr long kMaxRedirects = 10;
 constexpr long kFirstSuccessStatus = 200;
 constexpr long kLastSuccessStatus = 299;
 constexpr std::string_view kLocation = "location:";
+// The header lines of one answer may take this much; a server that sends more is not heard out.
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -88,8 +90,9 @@ struct TTransfer {
   const THttpRequest& Request;
   CURL* Curl;
   THttpResponse Response;
-  std::uint64_t Received = 0;  // body bytes of the current answer
-  std::string Location;        // of the current answer, as sent
+  std::uint64_t Received = 0;   // body bytes of the current answer
+  std::size_t HeaderBytes = 0;  // header bytes of the current answer
+  std::string Location;         // of the current answer, as sent
   bool TooLarge = false;
   bool ReachedHttps = false;
   std::string Refusal;           // why an address was refused before its request was sent
@@ -111,8 +114,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     transfer.Response.HeaderLines.clear();
     transfer.Response.Body.clear();
     transfer.Received = 0;
+    transfer.HeaderBytes = 0;
     transfer.Location.clear();
   } else if (!line.empty()) {
+    transfer.HeaderBytes += line.size();
+    if (transfer.HeaderBytes > kMaxHeaderBytes) {
+      transfer.TooLarge = true;
+      return 0;  // curl ends the transfer
+    }
     transfer.Response.HeaderLines.push_back(line);
     if (line.size() > kLocation.size() &&
         std::equal(kLocation.begin(), kLocation.end(), line.begin(), [](char a, char b) {
@@ -331,7 +340,9 @@ THttpResponse HttpRequest(const THttpRequest& request) {
   }
   if (!transfer.Refusal.empty()) throw EHttpError(transfer.Refusal, std::move(transfer.Response));
   if (transfer.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    throw EHttpError(msg::HttpAnswerTooLarge(static_cast<std::size_t>(limits.MaxBodySize)),
+    const std::uint64_t limit =
+        transfer.HeaderBytes > kMaxHeaderBytes ? kMaxHeaderBytes : limits.MaxBodySize;
+    throw EHttpError(msg::HttpAnswerTooLarge(static_cast<std::size_t>(limit)),
                      std::move(transfer.Response));
   }
   if (result != CURLE_OK) {

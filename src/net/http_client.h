@@ -10,7 +10,8 @@
 // sent). With HttpsOnly, plain http is refused altogether, loopback addresses excepted.
 //
 // Every request has limits: the connection must be made within ConnectTimeout, the body may not
-// exceed MaxBodySize (an announced Content-Length over it is refused before the body comes), and
+// exceed MaxBodySize (an announced Content-Length over it is refused before the body comes), the
+// header lines of an answer not 256 KiB, and
 // the transfer ends when it takes longer than Timeout or, with a low-speed rule, when fewer than
 // LowSpeedBytes a second arrive for LowSpeedTime.
 //

@@ -150,6 +150,9 @@ TEST_F(HttpsClient, FailuresWithoutAnAnswerThrow) {
   server_->Get("/big", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(5000, 'b'), "text/plain");
   });
+  server_->Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 300; ++i) res.set_header("X-" + std::to_string(i), std::string(1000, 'h'));
+  });
   server_.Start();
 
   const EHttpError dropped = Failure(Request("/drop"));
@@ -162,6 +165,7 @@ TEST_F(HttpsClient, FailuresWithoutAnAnswerThrow) {
   THttpRequest big = Request("/big");
   big.Limits.MaxBodySize = 4096;
   EXPECT_EQ(std::string(Failure(big).what()), msg::HttpAnswerTooLarge(4096));
+  EXPECT_EQ(std::string(Failure(Request("/headers")).what()), msg::HttpAnswerTooLarge(256 * 1024));
 
   THttpRequest unreachable;
   unreachable.Url = testutil::UnreachableUrl();

@@ -39,4 +39,17 @@ std::string TWindowTokenizerUI::InternalCaption() const {
   return form_.InternalTokenizer->text().toStdString();
 }
 
+void TWindowTokenizerUI::Busy(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TWindowTokenizerUI::KeepAlive() {
+  // Clicks and keys wait until the save is over: a second command must not start inside it.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace quorrin

@@ -1,7 +1,8 @@
 #pragma once
 // The window's side of the external tokenizer: the service's notices in error boxes, the search's
-// progress note in the error label, and the caret on the first offending line of the
-// "Post-Renumber" editor.
+// progress note in the error label, a busy cursor while requests are under way, the window
+// repainted (user input held back) while it waits, and the caret on the first offending line of
+// the "Post-Renumber" editor.
 
 #include "net/tokenizer_client.h"
 
@@ -17,6 +18,8 @@ class TWindowTokenizerUI : public net::TTokenizerUI {
   void SetErrMsg(const std::string& text) override;
   void PutCaret(const net::TCaretPlace& place) override;
   std::string InternalCaption() const override;
+  void Busy(bool on) override;
+  void KeepAlive() override;
 
  private:
   TMainForm& form_;

@@ -183,6 +183,15 @@ std::string JSONValueNotNumber(const std::string& kind) {
 std::string HttpAnswerTooLarge(std::size_t limit) {
   return "The answer is larger than " + std::to_string(limit) + " bytes";
 }
+std::string HttpPlainRefused(const std::string& url) {
+  return "Refused \"" + url + "\": only https addresses are allowed here";
+}
+std::string HttpRedirectToPlainRefused(const std::string& url) {
+  return "Refused the redirect to \"" + url + "\": an https request never goes on over http";
+}
+std::string HttpSetupFailed(const std::string& reason) {
+  return "The request could not be set up: " + reason;
+}
 
 std::string BadRequest() { return "Bad Request!"; }
 std::string TokenizerErrorDocument(const std::string& document) { return "Error:\r\n" + document; }
@@ -204,6 +213,10 @@ std::string ExternalTokenizerWarning(const std::string& externalCaption,
          "which may or may not be online anymore. If you get an error when saving the renumbered "
          "file with this option, select the " +
          internalCaption + " Tokenizer instead.";
+}
+std::string SearchStopped(std::size_t requests, const std::string& firstUnchecked) {
+  return "The search stopped after " + std::to_string(requests) + " requests; the lines from " +
+         firstUnchecked + " on were not checked.\r\n";
 }
 
 }  // namespace quorrin::msg

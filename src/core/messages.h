@@ -100,6 +100,9 @@ std::string JSONValueNotNumber(const std::string& kind);
 
 // HTTP client.
 std::string HttpAnswerTooLarge(std::size_t limit);
+std::string HttpPlainRefused(const std::string& url);            // http where https is required
+std::string HttpRedirectToPlainRefused(const std::string& url);  // https redirected to http
+std::string HttpSetupFailed(const std::string& reason);          // curl refused an option
 
 // External tokenizer service. Line breaks inside these texts are CR LF, as the window shows them.
 std::string BadRequest();
@@ -111,5 +114,7 @@ std::string LocatingOffendingLines();
 std::string LinesNotTokenized(const std::vector<std::string>& lines);
 std::string ExternalTokenizerWarning(const std::string& externalCaption,
                                      const std::string& internalCaption);
+// The search for offending lines ended at its bound; `firstUnchecked` is that line's number.
+std::string SearchStopped(std::size_t requests, const std::string& firstUnchecked);
 
 }  // namespace quorrin::msg

@@ -1,6 +1,7 @@
 #include "net/auto_update.h"
 
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "net/auto_update_files.h"
 #include "net/auto_update_log.h"
 #include "net/auto_update_process.h"
+#include "net/private_folder.h"
 #include "orvalis/date_time.h"
 #include "velmora/ini_files.h"
 
@@ -37,6 +39,9 @@ constexpr const char* kUpdateURLVariable = "QUORRIN_UPDATE_URL";
 // How long phase 2 waits for the old program's process to end before it replaces files.
 constexpr int kParentEndSeconds = 10;
 constexpr mode_t kProgramMode = 0755;
+constexpr mode_t kDownloadMode = 0600;
+// The exit status of an elevated run that could not move the files.
+constexpr int kElevatedMoveFailed = 1;
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
@@ -93,6 +98,58 @@ bool IsUpdateFolder(const std::string& folder) {
 bool Abandon(const std::string& tmpDir) {
   KillTree(tmpDir, true);
   return false;
+}
+
+// The user on whose behalf this run works: the one who asked pkexec for it, else this process's.
+uid_t AskingUser() {
+  const char* asker = std::getenv("PKEXEC_UID");
+  if (::geteuid() != 0 || !asker || !*asker) return ::geteuid();
+  char* end = nullptr;
+  const unsigned long uid = std::strtoul(asker, &end, 10);
+  return *end == '\0' ? static_cast<uid_t>(uid) : ::geteuid();
+}
+
+// The elevated run of phase 2: moves the files from the update folder beside this executable
+// into the program's folder, hands them to that folder's owner, and ends (status 0 when all were
+// moved). It starts nothing: the user's own run that asked for it does, with the user's display.
+[[noreturn]] void MoveAsAdministrator(const std::string& source, const std::string& target) {
+  const std::string from = FolderOf(source);
+  const std::string targetFolder = FolderOf(target);
+  const uid_t asker = AskingUser();
+  // Only an update folder that the asking user alone can change: a file that someone else could
+  // swap must not be installed with administrator rights.
+  if (!IsUpdateFolder(from) || !IsPrivateFolderOf(from, asker) ||
+      !IsPrivateFolderOf(FolderOf(from), asker)) {
+    LOG("Not an update folder: " + Quoted(from));
+    EndProcessNow(kElevatedMoveFailed);
+  }
+  struct stat folder {};
+  if (::stat(targetFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    LOG("Move failed: " + LastErrorText(errno, " "));
+    EndProcessNow(kElevatedMoveFailed);
+  }
+  LOG("Moving " + Quoted(from) + " -> " + Quoted(targetFolder) + " as administrator");
+  if (!MoveFiles(from, targetFolder, TFileOwner{folder.st_uid, folder.st_gid})) {
+    LOG("Move failed: " + LastErrorText(errno, " "));
+    LOG("KILLTREE " + Quoted(from));
+    KillTree(from, true);
+    EndProcessNow(kElevatedMoveFailed);
+  }
+  EndProcessNow();
+}
+
+// The end of phase 2 once the files are in place: the installed program starts with the first
+// arguments (the switches removed), and this run ends.
+[[noreturn]] void StartInstalled(const std::string& target, std::vector<std::string> cmd) {
+  if (RemoveSwitch(cmd, "AUTOUPDATE")) LOG("AUTOUPDATE detected");
+  LOG("Executing " + Quoted(target) + "," + Quoted(JoinArguments(cmd)));
+  errno = 0;
+  if (StartDetached(target, cmd)) {
+    LOG("Terminating 2");
+  } else {
+    LOG(errno ? "Failed: " + LastErrorText(errno) : std::string("Failed!"));
+  }
+  EndProcessNow();
 }
 
 }  // namespace
@@ -152,7 +209,7 @@ void CheckUpdate(std::string_view guid, bool force, bool runUpdate, TUpdateConte
   LOG(logged);
 
   if (runUpdate || context.Prompts.ConfirmDefYes(notice + "?")) {
-    if (!Update(id, context.Executable, context.Http, server)) {
+    if (!Update(id, context.Executable, context.Http, server, answer->DownloadSize)) {
       context.Prompts.ErrorMsg(msg::UnableToUpdate());
     }
   } else if (context.Prompts.ConfirmDefNo(msg::IgnoreThisVersion())) {
@@ -161,7 +218,7 @@ void CheckUpdate(std::string_view guid, bool force, bool runUpdate, TUpdateConte
 }
 
 bool Update(std::string_view guid, const std::string& executable, TUpdateHttp& http,
-            const std::string& server) {
+            const std::string& server, std::uint64_t announcedSize) {
   const std::string id(guid);
   LOG("Update(" + Quoted(id) + "," + Quoted(executable) + ")");
   const std::string tmpDir = TmpDir();
@@ -171,14 +228,28 @@ bool Update(std::string_view guid, const std::string& executable, TUpdateHttp& h
   // A run that goes on from the temporary folder after a failed move is that very file; its
   // name is freed here (the running program keeps its own copy), a busy file cannot be written.
   ::unlink(download.c_str());
-  {
-    std::ofstream file(download, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    const std::string body = http.Get(DownloadURL(server, id));
-    file.write(body.data(), static_cast<std::streamsize>(body.size()));
-    file.close();
-    if (!file) return Abandon(tmpDir);
+  const int fd =
+      ::open(download.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDownloadMode);
+  if (fd < 0) return false;
+  bool written = true;
+  const auto sink = [fd, &written](std::string_view piece) {
+    while (!piece.empty()) {
+      const ssize_t put = ::write(fd, piece.data(), piece.size());
+      if (put <= 0) return written = false;
+      piece.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+  };
+  try {
+    http.Download(DownloadURL(server, id), sink, announcedSize);
+  } catch (const std::exception& error) {
+    ::close(fd);
+    LogException(error);
+    KillTree(tmpDir, true);  // nothing of a refused or broken download stays behind
+    if (!written) return false;
+    throw;
   }
+  if (::close(fd) != 0 || !written) return Abandon(tmpDir);
 
   if (IsZipFile(download)) {
     const std::string archive = fs::path(download).replace_extension("ZIP").string();
@@ -217,7 +288,10 @@ void AutoUpdateStartup() {
     std::vector<std::string> cmd = ProcessArguments();
     const std::string source = ExeFile();
     std::string target = SwitchValue(cmd, "AUTOUPDATE");
-    const std::string tmpDir = TmpDir();
+    // The elevated run has the administrator's environment, not the user's: it makes no
+    // folder of its own and takes the files from beside itself.
+    const bool elevatedRun = !target.empty() && HasArgument(cmd, kElevatedSwitch);
+    const std::string tmpDir = elevatedRun ? std::string() : TmpDir();
     const std::string tmp = tmpDir.empty() ? std::string() : tmpDir + FileNameOf(source);
     LOG("TMP=" + Quoted(tmp));
     LOG("Source=" + Quoted(source));
@@ -228,26 +302,24 @@ void AutoUpdateStartup() {
       return;
     }
     std::error_code error;
+    if (fs::is_directory(target, error)) target = (fs::path(target) / FileNameOf(source)).string();
+    if (elevatedRun) MoveAsAdministrator(source, target);
+
     if (!tmp.empty() && fs::exists(tmp, error) && !fs::equivalent(tmp, source, error) &&
         IdenticalFiles(tmp, source)) {
       Cleanup(tmp);  // the update is in place already
       return;
     }
-    if (fs::is_directory(target, error)) target = (fs::path(target) / FileNameOf(source)).string();
-    const bool elevatedRun = HasArgument(cmd, kElevatedSwitch);
+    const std::string from = FolderOf(tmp);
+    // Files are only ever taken from (and on failure deleted in) an update's temporary folder,
+    // whatever the command line says.
+    if (tmp.empty() || !IsUpdateFolder(from)) {
+      LOG("Not an update folder: " + Quoted(from));
+      return;
+    }
     const std::string targetFolder = FolderOf(target);
-
+    WaitForParentToEnd(target, kParentEndSeconds);
     if (!ProtectedDirectory(targetFolder) || IsAdministrator()) {
-      // The elevated run does not share the user's environment, so it takes its files from
-      // beside itself: it was started from the temporary folder.
-      const std::string from = elevatedRun ? FolderOf(source) : FolderOf(tmp);
-      // Files are only ever taken from (and on failure deleted in) an update's temporary
-      // folder, whatever the command line says.
-      if (tmp.empty() || !IsUpdateFolder(from)) {
-        LOG("Not an update folder: " + Quoted(from));
-        return;
-      }
-      WaitForParentToEnd(target, kParentEndSeconds);
       LOG("Moving " + Quoted(from) + " -> " + Quoted(targetFolder));
       if (!MoveFiles(from, targetFolder)) {
         LOG("Move failed: " + LastErrorText(errno, " "));
@@ -255,31 +327,16 @@ void AutoUpdateStartup() {
         KillTree(from, true);
         return;  // this run goes on as the program
       }
-      if (RemoveSwitch(cmd, "AUTOUPDATE")) LOG("AUTOUPDATE detected");
-      LOG("Executing " + Quoted(target) + "," + Quoted(JoinArguments(cmd)));
-      bool started = false;
-      errno = 0;
-      if (RemoveArgument(cmd, kElevatedSwitch)) {
-        LOG("Running " + Quoted(target) + " " + JoinArguments(cmd) + " as Unelevated");
-        try {
-          started = StartUnelevated(target, cmd);
-        } catch (const std::exception& exception) {
-          LogException(exception);
-        }
-      } else {
-        started = StartDetached(target, cmd);
+    } else {
+      LOG("Executing " + Quoted(source) + " " + JoinArguments(cmd) + " as administrator");
+      std::vector<std::string> elevated = cmd;
+      elevated.push_back(std::string(kElevatedSwitch));
+      if (!StartElevated(source, elevated)) {
+        LOG("Elevated move refused or failed");
+        return;  // this run goes on as the program
       }
-      if (started) {
-        LOG("Terminating 2");
-      } else {
-        LOG(errno ? "Failed: " + LastErrorText(errno) : std::string("Failed!"));
-      }
-      EndProcessNow();
     }
-
-    LOG("Executing " + Quoted(source) + " " + JoinArguments(cmd) + " as administrator");
-    cmd.push_back(std::string(kElevatedSwitch));
-    if (StartElevated(source, cmd)) EndProcessNow();
+    StartInstalled(target, cmd);
   } catch (const std::exception& error) {
     LogException(error);
   }

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kSizeLetters = "KMGTPE";
+constexpr std::string_view kUtf8BOM = "\xEF\xBB\xBF";
 constexpr int kSecondsPerDay = 86400;
 // Days from the zero date-time (1899-12-30) to 1970-01-01.
 constexpr long long kUnixEpochDays = 25569;
@@ -116,6 +117,8 @@ std::string LogDateTime(orvalis::TDateTime value) {
 }
 
 std::optional<TQueryAnswer> ReadQueryAnswer(std::string_view body, const TLogSink& log) {
+  // A server that writes its answer as a UTF-8 text file may put a byte-order mark in front.
+  if (body.starts_with(kUtf8BOM)) body.remove_prefix(kUtf8BOM.size());
   if (body.empty()) return std::nullopt;
   std::unique_ptr<orvalis::TJSON> json;
   try {

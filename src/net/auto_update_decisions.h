@@ -40,9 +40,9 @@ struct TQueryAnswer {
   std::uint32_t DownloadSize = 0;             // 0 when missing
 };
 
-// The answer's meaning. Nothing (and no log line) when the body is empty or not a JSON object
-// the reader accepts; nothing after logging "Unable to read LastUpdate field" when that member is
-// missing or unreadable.
+// The answer's meaning; a UTF-8 byte-order mark in front of the document is skipped. Nothing (and
+// no log line) when the body is empty or not a JSON object the reader accepts; nothing after
+// logging "Unable to read LastUpdate field" when that member is missing or unreadable.
 using TLogSink = std::function<void(const std::string&)>;
 std::optional<TQueryAnswer> ReadQueryAnswer(std::string_view body, const TLogSink& log);
 

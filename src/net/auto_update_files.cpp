@@ -61,13 +61,29 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 bool IsUntouchable(const std::string& file) {
-  return SamePath(file, LogFile()) || SamePath(file, ExeFile());
+  const std::string log = LogFile();
+  return (!log.empty() && SamePath(file, log)) || SamePath(file, ExeFile());
+}
+
+// Permission bits that a file handed to another owner loses: nobody else may change it, and it
+// runs as whoever starts it.
+constexpr mode_t kAdoptedModeMask = ~static_cast<mode_t>(S_IWGRP | S_IWOTH | S_ISUID | S_ISGID);
+
+// Hands a file (or link, or folder) to `owner` before it goes into place.
+bool Adopt(const std::string& path, const TFileOwner& owner) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (::lchown(path.c_str(), owner.Uid, owner.Gid) != 0) return false;
+  return S_ISLNK(info.st_mode) ||
+         ::chmod(path.c_str(), info.st_mode & 07777 & kAdoptedModeMask) == 0;
 }
 
 // Writes `source` into a new file beside `destination`, then puts it in place: renamed over the
 // destination when `replace` is set, else linked under its name, which fails when it exists.
-// Keeps permission bits and the modification time, so a later run sees the same file.
-bool CopyBeside(const std::string& source, const std::string& destination, bool replace) {
+// Keeps permission bits and the modification time, so a later run sees the same file; with an
+// `owner`, the copy is that owner's before it gets its name.
+bool CopyBeside(const std::string& source, const std::string& destination, bool replace,
+                const std::optional<TFileOwner>& owner) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat info {};
@@ -93,7 +109,12 @@ bool CopyBeside(const std::string& source, const std::string& destination, bool 
     }
     if (!ok) break;
   }
-  ok = ok && ::fchmod(out, info.st_mode & 07777) == 0;
+  mode_t mode = info.st_mode & 07777;
+  if (owner) {
+    ok = ok && ::fchown(out, owner->Uid, owner->Gid) == 0;
+    mode &= kAdoptedModeMask;
+  }
+  ok = ok && ::fchmod(out, mode) == 0;
   const struct timespec times[2] = {info.st_atim, info.st_mtim};
   ok = ok && ::futimens(out, times) == 0;
   ok = ::close(out) == 0 && ok;
@@ -227,21 +248,24 @@ bool DeleteSingleFile(const std::string& file) {
   return ::unlink(file.c_str()) == 0;
 }
 
-bool MoveFile(const std::string& source, const std::string& destination) {
+bool MoveFile(const std::string& source, const std::string& destination,
+              const std::optional<TFileOwner>& owner) {
   if (SamePath(source, destination)) return true;
-  if (SamePath(source, LogFile())) return true;
+  if (const std::string log = LogFile(); !log.empty() && SamePath(source, log)) return true;
   if (SamePath(destination, ExeFile())) return true;  // the running program is never overwritten
-  if (SamePath(source, ExeFile())) return CopyBeside(source, destination, true);
+  if (SamePath(source, ExeFile())) return CopyBeside(source, destination, true, owner);
   if (SameSizeAndTime(source, destination)) return DeleteSingleFile(source);
+  if (owner && !Adopt(source, *owner)) return false;
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
   // Another file system (the temporary folder often is one): copy, then delete the source.
   if (errno != EXDEV && errno != EINVAL && errno != ENOSYS) return false;
-  return CopyBeside(source, destination, false) && ::unlink(source.c_str()) == 0;
+  return CopyBeside(source, destination, false, owner) && ::unlink(source.c_str()) == 0;
 }
 
-bool MoveFiles(const std::string& sourceFolder, const std::string& destinationFolder) {
+bool MoveFiles(const std::string& sourceFolder, const std::string& destinationFolder,
+               const std::optional<TFileOwner>& owner) {
   const std::string ordinary = OrdinaryFilesFolder(destinationFolder);
   const std::string exeName = fs::path(ExeFile()).filename().string();
   std::error_code error;
@@ -252,12 +276,13 @@ bool MoveFiles(const std::string& sourceFolder, const std::string& destinationFo
     const std::string path = it->path().string();
     if (it->is_directory(error) && !it->is_symlink(error)) {
       const std::string into = Join(ordinary, name);
-      fs::create_directory(into, error);
+      const bool created = fs::create_directory(into, error);
       if (error) return Fail(error);
-      if (!MoveFiles(path, into)) return false;
+      if (created && owner && !Adopt(into, *owner)) return false;
+      if (!MoveFiles(path, into, owner)) return false;
     } else if (name == exeName) {
-      if (!MoveFile(path, Join(destinationFolder, name))) return false;
-    } else if (!MoveFile(path, Join(ordinary, name))) {
+      if (!MoveFile(path, Join(destinationFolder, name), owner)) return false;
+    } else if (!MoveFile(path, Join(ordinary, name), owner)) {
       return false;
     }
   }
@@ -272,7 +297,8 @@ bool Cleanup(const std::string& tmp) {
     ok = !SamePath(tmp, ExeFile()) && DeleteSingleFile(tmp);
   }
   if (ok && !IsDeveloperMachine()) {
-    ok = ::unlink(LogFile().c_str()) == 0 || errno == ENOENT;
+    const std::string log = LogFile();
+    ok = log.empty() || ::unlink(log.c_str()) == 0 || errno == ENOENT;
   }
   return ok;
 }

@@ -6,9 +6,21 @@
 // running executable. This platform would let a running program's file be deleted, but the
 // program would then go on without a file behind it.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 namespace quorrin::net {
+
+// Who the moved files are to belong to. An elevated run hands them to the owner of the program's
+// folder, so that nothing moved out of the user's folder stays the user's (and writable by the
+// user) inside a folder that only the administrator may change; group and others lose write,
+// set-user-id and set-group-id bits on the way.
+struct TFileOwner {
+  uid_t Uid = 0;
+  gid_t Gid = 0;
+};
 
 // True when the file starts with the ZIP signature "PK" 3 4.
 bool IsZipFile(const std::string& file);
@@ -28,12 +40,15 @@ bool DeleteSingleFile(const std::string& file);
 // is copied (its copy replaces the destination atomically); any other file is moved without
 // replacing an existing destination, unless the destination already holds it (same size, times
 // within two seconds), when the source is deleted instead.
-bool MoveFile(const std::string& source, const std::string& destination);
+bool MoveFile(const std::string& source, const std::string& destination,
+              const std::optional<TFileOwner>& owner = std::nullopt);
 
 // Moves every entry of `sourceFolder` into `destinationFolder`. The running executable goes to
 // the destination folder itself; other files skip a trailing build-output folder (Debug or
 // Release, then Win32 or Win64). Stops with false at the first entry that fails.
-bool MoveFiles(const std::string& sourceFolder, const std::string& destinationFolder);
+// Folders it creates, and every file it puts in place, belong to `owner` when one is given.
+bool MoveFiles(const std::string& sourceFolder, const std::string& destinationFolder,
+               const std::optional<TFileOwner>& owner = std::nullopt);
 
 // Deletes the temporary copy `tmp` (a missing file counts as deleted) and then, off the
 // development machine, the log file.

@@ -1,9 +1,5 @@
 #include "net/auto_update_log.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +8,7 @@
 #include <fstream>
 
 #include "net/auto_update_decisions.h"
+#include "net/private_folder.h"
 #include "orvalis/date_time.h"
 #include "velmora/ini_files.h"
 
@@ -21,23 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr mode_t kPrivateFolder = 0700;
-
-// A folder that only this user can change: a real folder (no link), ours, and not writable by
-// group or others. Under pkexec the folders still belong to the user who asked for it.
-bool IsPrivateFolder(const std::string& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
-  if (info.st_uid == ::geteuid()) return true;
-  const char* asker = std::getenv("PKEXEC_UID");
-  return asker && ::geteuid() == 0 && std::to_string(info.st_uid) == asker;
-}
-
-bool MakePrivateFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return false;
-  return IsPrivateFolder(folder);
-}
+constexpr std::string_view kBaseName = "AutoUpdate";
 
 }  // namespace
 
@@ -55,27 +36,18 @@ std::string ProgName() {
 }
 
 std::string BaseDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = tmp && *tmp ? tmp : "/tmp";
-  if (folder.back() != '/') folder += '/';
-  return folder + "AutoUpdate/";
+  return PrivateFolder(kBaseName, false);
 }
 
 std::string LogFile() {
-  return BaseDir() + "AutoUpdate.LOG";
+  const std::string base = BaseDir();
+  return base.empty() ? std::string() : base + "AutoUpdate.LOG";
 }
 
 std::string TmpDir() {
-  const std::string base = BaseDir();
-  std::error_code error;
-  // The user's temporary folder itself may be missing; only our own two levels must be private.
-  fs::create_directories(fs::path(base).parent_path().parent_path(), error);
-  const std::string folder = base + ProgName() + "/";
-  if (!MakePrivateFolder(base.substr(0, base.size() - 1)) ||
-      !MakePrivateFolder(folder.substr(0, folder.size() - 1))) {
-    return {};
-  }
-  return folder;
+  const std::string name = ProgName();
+  if (name.empty()) return {};
+  return PrivateFolder(std::string(kBaseName) + "/" + name, true);
 }
 
 bool IsDeveloperMachine() {
@@ -88,7 +60,9 @@ void LOG(std::string_view message) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
   const auto stamp = orvalis::UnixToLocal(seconds);
-  std::ofstream log(LogFile(), std::ios::binary | std::ios::app);
+  const std::string file = LogFile();
+  if (file.empty()) return;
+  std::ofstream log(file, std::ios::binary | std::ios::app);
   if (!log) return;
   log << (stamp ? LogDateTime(*stamp) : std::string("?")) << ' ' << message << "\r\n";
 }

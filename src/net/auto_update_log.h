@@ -14,15 +14,14 @@ namespace quorrin::net {
 std::string ExeFile();
 // File name of ExeFile without folder and extension.
 std::string ProgName();
-// "AutoUpdate/" inside the user's temporary folder ($TMPDIR, else /tmp), with a trailing "/".
-// Not created here.
+// The private folder "AutoUpdate/" of this user (private_folder.h), with a trailing "/"; "" when
+// there is none. Not created here.
 std::string BaseDir();
-// BaseDir + "AutoUpdate.LOG".
+// BaseDir + "AutoUpdate.LOG"; "" when there is no private folder.
 std::string LogFile();
-// BaseDir + ProgName + "/", created with its missing parents each time it is asked for. Empty
-// when it cannot be made, or when it or BaseDir is not a private folder of this user (a
-// symbolic link, another owner, or writable by others): a download must not land where another
-// user can swap the files before they are run.
+// The private folder "AutoUpdate/" + ProgName + "/", created with its missing levels each time it
+// is asked for. Empty when no private folder can be had: a download must never land where
+// another user can swap the files before they are run.
 std::string TmpDir();
 
 bool IsDeveloperMachine();

@@ -1,8 +1,6 @@
 #include "net/auto_update_process.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,57 +87,6 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
   return Spawn(program, arguments, pid);
 }
 
-bool StartUnelevated(const std::string& program, const std::vector<std::string>& arguments) {
-  const char* asker = std::getenv("PKEXEC_UID");
-  if (::geteuid() != 0 || !asker) return StartDetached(program, arguments);
-  const passwd* user = ::getpwuid(static_cast<uid_t>(std::strtoul(asker, nullptr, 10)));
-  if (!user) {
-    errno = ESRCH;
-    return false;
-  }
-  const uid_t uid = user->pw_uid;
-  const gid_t gid = user->pw_gid;
-  const std::string name = user->pw_name;
-  const std::string home = user->pw_dir;
-  std::vector<char*> argv = Argv(program, arguments);
-  // A pipe that closes on exec tells the parent whether the exec worked.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
-  if (pid == 0) {
-    ::close(report[0]);
-    int error = 0;
-    if (::setsid() < 0 || ::initgroups(name.c_str(), gid) != 0 || ::setgid(gid) != 0 ||
-        ::setuid(uid) != 0) {
-      error = errno;
-    } else {
-      ::setenv("HOME", home.c_str(), 1);
-      ::setenv("USER", name.c_str(), 1);
-      ::setenv("LOGNAME", name.c_str(), 1);
-      ::unsetenv("PKEXEC_UID");
-      ::execv(program.c_str(), argv.data());
-      error = errno;
-    }
-    [[maybe_unused]] const auto written = ::write(report[1], &error, sizeof error);
-    ::_exit(127);
-  }
-  ::close(report[1]);
-  int error = 0;
-  const bool failed = ::read(report[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
-  ::close(report[0]);
-  if (failed) {
-    ::waitpid(pid, nullptr, 0);
-    errno = error;
-    return false;
-  }
-  return true;
-}
-
 bool StartElevated(const std::string& program, const std::vector<std::string>& arguments) {
   const std::string pkexec = FindOnPath("pkexec");
   if (pkexec.empty()) {
@@ -184,8 +131,8 @@ void WaitForParentToEnd(const std::string& oldExecutable, int seconds) {
   }
 }
 
-void EndProcessNow() {
-  ::_exit(0);
+void EndProcessNow(int status) {
+  ::_exit(status);
 }
 
 }  // namespace quorrin::net

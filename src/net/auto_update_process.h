@@ -5,10 +5,9 @@
 //
 // - "start through the shell's open action": StartDetached;
 // - "runas" (start with administrator rights): pkexec, when it is installed; without it the
-//   elevation counts as refused;
-// - "running with administrator rights": an effective user id of 0;
-// - "start without elevation": from a root process started by pkexec, the new process runs as
-//   the user who asked for it (PKEXEC_UID).
+//   elevation counts as refused. pkexec gives the program a minimal environment (no display),
+//   so the elevated run only moves files; the user's own run starts the installed program;
+// - "running with administrator rights": an effective user id of 0.
 // A failed start returns false with the reason in errno.
 
 #include <string>
@@ -20,9 +19,8 @@ namespace quorrin::net {
 std::vector<std::string> ProcessArguments();
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
-bool StartUnelevated(const std::string& program, const std::vector<std::string>& arguments);
 // Runs `program` as administrator through pkexec and waits for it: true when it ran and ended
-// with status 0 (the elevated run ends the process with 0 once it has started the next one).
+// with status 0 (the elevated run ends with 0 once it has moved every file).
 bool StartElevated(const std::string& program, const std::vector<std::string>& arguments);
 
 bool IsAdministrator();
@@ -32,7 +30,7 @@ bool IsDebuggerPresent();
 // process's parent runs `oldExecutable`, waits (at most `seconds`) until the parent has ended.
 void WaitForParentToEnd(const std::string& oldExecutable, int seconds);
 
-// Ends the process at once with status 0; nothing of the program's shutdown runs.
-[[noreturn]] void EndProcessNow();
+// Ends the process at once with `status`; nothing of the program's shutdown runs.
+[[noreturn]] void EndProcessNow(int status = 0);
 
 }  // namespace quorrin::net

@@ -1,17 +1,16 @@
 #include "net/tokenizer_client.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
-#include "core/file_io.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
-#include "net/http_client.h"
+#include "net/private_folder.h"
 #include "net/tokenizer_error_document.h"
 #include "velmora/environment_funcs.h"
 #include "velmora/ini_files.h"
@@ -24,6 +23,13 @@ constexpr std::string_view kEOL = "<EOL>";
 constexpr std::string_view kErrorMarker = R"({"error":")";
 constexpr std::string_view kCRLF = "\r\n";
 constexpr long kRefused = 400;
+// What one failed request may add to memory and to the log: the data logged in each direction,
+// and the raw answer. A log file ends at kMaxLogFile bytes.
+constexpr std::size_t kMaxLoggedData = 64 * 1024;
+constexpr std::size_t kMaxLoggedAnswer = 64 * 1024;
+constexpr std::size_t kMaxLogFile = 1024 * 1024;
+constexpr std::string_view kLeftOut = "[further data left out]";
+constexpr std::string_view kLogFull = "\r\n[the log is full; later requests are left out]\r\n";
 
 // The logging component's form of data: every line break (CR LF, LF or CR) becomes "<EOL>".
 std::string MarkLineBreaks(std::string_view data) {
@@ -48,17 +54,25 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// A new, empty file with a unique name and the extension LOG; "" when none can be made (the log
-// is for diagnosis only, its absence stops nothing).
+// A new, empty file with a unique name and the extension LOG, readable by this user alone; ""
+// when none can be made (the log is for diagnosis only, its absence stops nothing).
 std::string NewLogFile() {
-  std::error_code ignored;
-  const std::string folder = DiagnosticLogFolder();
-  std::filesystem::create_directories(folder, ignored);
-  std::string name = folder + "/XXXXXX.LOG";
+  const std::string folder = PrivateFolder(velmora::ProgramName(), true);
+  if (folder.empty()) return {};
+  std::string name = folder + "XXXXXX.LOG";
   const int fd = ::mkstemps(name.data(), 4);
   if (fd < 0) return {};
   ::close(fd);
   return name;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t put = ::write(fd, data.data(), data.size());
+    if (put <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
 }
 
 // The error document of a refused answer: from '{"error":"' to the end of the body, so that a
@@ -83,7 +97,44 @@ class THideErrMsg {
   TTokenizerUI& ui_;
 };
 
+// The busy cursor while requests are under way.
+class TBusy {
+ public:
+  explicit TBusy(TTokenizerUI& ui) : ui_(ui) { ui_.Busy(true); }
+  ~TBusy() { ui_.Busy(false); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  TTokenizerUI& ui_;
+};
+
+// The number of a prepared line ("0150" of "0150 PRINT 1"): its first word.
+std::string LineNumberOf(const std::u16string& line) {
+  return Utf16ToUtf8(line.substr(0, line.find(u' ')));
+}
+
 }  // namespace
+
+// One Tokenize: its user interface is reachable from the requests, and its failed requests share
+// one new log.
+class TTokenizeScope {
+ public:
+  TTokenizeScope(TTokenizerClient& client, TTokenizerUI& ui) : client_(client) {
+    client_.ui_ = &ui;
+    client_.lastLogFile_.clear();
+    client_.logSize_ = 0;
+  }
+  ~TTokenizeScope() {
+    client_.ui_ = nullptr;
+    client_.deadline_.reset();
+  }
+  TTokenizeScope(const TTokenizeScope&) = delete;
+  TTokenizeScope& operator=(const TTokenizeScope&) = delete;
+
+ private:
+  TTokenizerClient& client_;
+};
 
 std::string TokenizerURL() {
   if (const char* url = std::getenv("QUORRIN_TOKENIZER_URL"); url && *url) return url;
@@ -96,10 +147,9 @@ std::string TokenizerEndpoint(std::string_view serviceURL) {
 }
 
 std::string DiagnosticLogFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = tmp && *tmp ? tmp : "/tmp";
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder + "/" + velmora::ProgramName();
+  std::string folder = PrivateFolder(velmora::ProgramName(), false);
+  if (!folder.empty()) folder.pop_back();
+  return folder;
 }
 
 TTokenizerClient::TTokenizerClient(std::string serviceURL)
@@ -131,42 +181,66 @@ void TTokenizerClient::HttpReceived(std::string_view label, std::string_view dat
   HttpLOG(WebLog2, label, MarkLineBreaks(data));
 }
 
+void TTokenizerClient::AppendLog(const std::string& text) {
+  if (logSize_ >= kMaxLogFile) return;
+  if (lastLogFile_.empty()) lastLogFile_ = NewLogFile();
+  if (lastLogFile_.empty()) return;
+  const int fd = ::open(lastLogFile_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string_view part = text;
+  if (logSize_ + part.size() > kMaxLogFile) part = part.substr(0, kMaxLogFile - logSize_);
+  if (WriteAll(fd, part) && part.size() < text.size()) WriteAll(fd, kLogFull);
+  ::close(fd);
+  logSize_ += part.size();
+  if (part.size() < text.size()) logSize_ = kMaxLogFile;
+}
+
 TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) {
   WebLog.clear();
   WebLog2.clear();
+  if (ui_) ui_->KeepAlive();
   THttpRequest request;
   request.Method = "POST";
   request.Url = endpoint_;
   request.Headers = {"Content-Type: text/plain", "Accept: */*"};
   request.Body = Utf16ToAnsi(text);
   request.CAFile = CAFile;
-  request.ConnectTimeout = ConnectTimeout;
-  request.Timeout = Timeout;
-  request.Log = [this](THttpLogKind kind, std::string_view data) {
+  request.Limits = Limits;
+  if (deadline_) {
+    // A request of the search ends with the search's time: at least 1 ms, as 0 means no limit.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        *deadline_ - std::chrono::steady_clock::now());
+    const auto whole = Limits.Timeout.count() > 0 ? Limits.Timeout : left;
+    request.Limits.Timeout = std::max(std::min(whole, left), std::chrono::milliseconds(1));
+  }
+  if (ui_) request.Progress = [ui = ui_] { ui->KeepAlive(); };
+  // Each direction is logged up to kMaxLoggedData bytes, so that a huge answer is not kept twice.
+  std::size_t sent = 0, received = 0;
+  const auto within = [](std::size_t& logged, std::string_view data) {
+    if (logged > kMaxLoggedData) return false;
+    logged += data.size();
+    return true;
+  };
+  request.Log = [&](THttpLogKind kind, std::string_view data) {
     switch (kind) {
       case THttpLogKind::Info:
         HttpSent("Info", data);
         break;
       case THttpLogKind::HeaderOut:
       case THttpLogKind::DataOut:
-        HttpSent("Sent", data);
+        if (within(sent, data)) HttpSent("Sent", sent > kMaxLoggedData ? kLeftOut : data);
         break;
       case THttpLogKind::HeaderIn:
       case THttpLogKind::DataIn:
-        HttpReceived("Recv", data);
+        if (within(received, data))
+          HttpReceived("Recv", received > kMaxLoggedData ? kLeftOut : data);
         break;
     }
   };
-  lastLogFile_ = NewLogFile();
   ErrorJSON.clear();
 
   try {
     const THttpResponse response = HttpRequest(request);
-    if (!lastLogFile_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(lastLogFile_, ignored);
-      lastLogFile_.clear();
-    }
     if (response.Body.size() <= k3DOSHeaderSize) return {};
     return TImage(response.Body.begin() + k3DOSHeaderSize, response.Body.end());
   } catch (const EHttpError& e) {
@@ -180,24 +254,19 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
     WebLog.push_back("Response:");
     WebLog2.push_back(std::string(TrimBlanks(headers)));
     WebLog2.push_back({});
-    WebLog2.push_back(answer.StatusLine);
+    WebLog2.push_back(answer.StatusLine.empty() ? std::string(e.what()) : answer.StatusLine);
     WebLog.insert(WebLog.end(), WebLog2.begin(), WebLog2.end());
 
     if (answer.Status == kRefused) {
       badReq = true;
       ErrorJSON = RefusalDocument(answer.Body, ErrorJSON);
     }
-    if (!lastLogFile_.empty()) {
-      std::string content;
-      for (const auto& line : WebLog) content += line + std::string(kCRLF);
-      content += std::string(kCRLF) + "Response:" + std::string(kCRLF) + answer.Body;
-      try {
-        WriteFileAtomic(lastLogFile_,
-                        {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
-      } catch (const EFailure&) {
-        // The log is for diagnosis only; the user hears about the failed request anyway.
-      }
-    }
+    std::string content;
+    for (const auto& line : WebLog) content += line + std::string(kCRLF);
+    content += std::string(kCRLF) + "Response:" + std::string(kCRLF);
+    content.append(answer.Body, 0, std::min(answer.Body.size(), kMaxLoggedAnswer));
+    content += std::string(kCRLF) + std::string(kCRLF);
+    AppendLog(content);
     return {};
   }
 }
@@ -206,7 +275,12 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
                                   TTokenizerUI& ui) {
   BadReq = false;
   if (prepared.empty()) return {};  // no program lines: nothing to ask the service
-  TImage image = ExternalEncode(BlockText(prepared, 0, prepared.size()), BadReq);
+  TTokenizeScope scope(*this, ui);
+  TImage image;
+  {
+    TBusy busy(ui);
+    image = ExternalEncode(BlockText(prepared, 0, prepared.size()), BadReq);
+  }
   if (BadReq) {
     for (const auto& notice : RefusalNotices(ErrorJSON, ui.InternalCaption())) ui.ErrorMsg(notice);
     return {};
@@ -215,19 +289,36 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
 
   TSearchResult search;
   {
+    TBusy busy(ui);  // already on while the note first paints
     ui.SetErrMsg(msg::LocatingOffendingLines());
     THideErrMsg hide(ui);
-    search = LocateOffendingLines(prepared, [this](std::u16string_view text) {
-      bool refused = false;
-      return ExternalEncode(text, refused);
-    });
+    deadline_ = std::chrono::steady_clock::now() + SearchLimits.Time;
+    search = LocateOffendingLines(
+        prepared,
+        [this](std::u16string_view text) {
+          bool refused = false;
+          return ExternalEncode(text, refused);
+        },
+        SearchLimits);
+    deadline_.reset();
   }
-  if (search.Failed.empty()) return std::move(search.Image);
+  if (search.Failed.empty() && !search.StoppedAt) return std::move(search.Image);
 
-  std::vector<std::string> failed;
-  for (const auto& line : search.Failed) failed.push_back(Utf16ToUtf8(line));
-  ui.ErrorMsg(msg::LinesNotTokenized(failed));
-  if (const auto place = FindOffendingLine(editorLines, search.Failed.front())) ui.PutCaret(*place);
+  std::string notice;
+  if (!search.Failed.empty()) {
+    std::vector<std::string> failed;
+    for (const auto& line : search.Failed) failed.push_back(Utf16ToUtf8(line));
+    notice = msg::LinesNotTokenized(failed);
+  }
+  if (search.StoppedAt) {
+    notice += msg::SearchStopped(search.Requests, LineNumberOf(prepared[*search.StoppedAt]));
+  }
+  ui.ErrorMsg(notice);
+  if (!search.Failed.empty()) {
+    if (const auto place = FindOffendingLine(editorLines, search.Failed.front())) {
+      ui.PutCaret(*place);
+    }
+  }
   return {};
 }
 

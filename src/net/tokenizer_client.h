@@ -10,16 +10,22 @@
 //   else: no answer or an error status: the listing is searched for the lines the service
 //         cannot take (tokenizer_search.h)
 //
+// Every request has limits (connect time, whole time, a few MiB of answer); the search for
+// offending lines has its own bounds (tokenizer_search.h). All failed requests of one Tokenize
+// share one diagnostic log file of bounded size in the program's private folder.
+//
 // GUI-free: what the user sees goes through TTokenizerUI, which the window implements with its
 // error box, error label and "Post-Renumber" editor, and quorrin-cli with standard error.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/encode.h"
 #include "core/program_image.h"
+#include "net/http_client.h"
 #include "net/tokenizer_search.h"
 
 namespace quorrin::net {
@@ -35,6 +41,12 @@ class TTokenizerUI {
   virtual void PutCaret(const TCaretPlace& place) = 0;
   // The caption of the choice of the internal tokenizer, named in the advice after a refusal.
   virtual std::string InternalCaption() const { return "Internal"; }
+  // Requests are under way (true) or over (false): the window shows a busy cursor. Never on
+  // while a notice is shown.
+  virtual void Busy(bool) {}
+  // Called between requests and, about once a second or more often, while one waits: the window
+  // repaints and handles its events (user input excepted).
+  virtual void KeepAlive() {}
 };
 
 // The service used when neither the environment nor the settings name one.
@@ -47,8 +59,9 @@ std::string TokenizerURL();
 // The address of the request: the service's address without trailing "/" + "/txt2bas".
 std::string TokenizerEndpoint(std::string_view serviceURL);
 
-// The program's own folder under the user's temporary folder, where a failed request leaves
-// its diagnostic log: $TMPDIR (else /tmp) + "/" + ProgramName().
+// The folder where failed requests leave their diagnostic log: the private folder
+// ProgramName() (private_folder.h), without a trailing "/"; "" when there is none, and then no
+// log is written. Not created here.
 std::string DiagnosticLogFolder();
 
 // One client per window (or command): the logs and the refusal state of the last request stay
@@ -70,7 +83,7 @@ class TTokenizerClient {
 
   // One request with `text`. The image, or empty when the request failed or the answer held no
   // more than the header; `badReq` is set when the service refused the text (status 400). A
-  // failure leaves a diagnostic log file (LastLogFile) and goes no further.
+  // failure is appended to the diagnostic log (LastLogFile) and goes no further.
   TImage ExternalEncode(std::u16string_view text, bool& badReq);
 
   // The logging of the HTTP client: each line of `data` (line breaks CR LF, LF or CR) becomes
@@ -88,17 +101,25 @@ class TTokenizerClient {
   std::vector<std::string> WebLog;   // the last request's sent data
   std::vector<std::string> WebLog2;  // the last request's received data
 
-  // The diagnostic log of the last request, "" when it succeeded.
+  // The diagnostic log of the last Tokenize (one file for all its failed requests), "" when
+  // none of them failed.
   const std::string& LastLogFile() const { return lastLogFile_; }
 
-  // Transport settings; an empty CAFile means $QUORRIN_CA_FILE, else the system's store.
+  // Transport settings; an empty CAFile means $QUORRIN_CA_FILE, else the system's store. A
+  // request of the search never runs past the search's time bound.
   std::string CAFile;
-  std::chrono::milliseconds ConnectTimeout{15000};
-  std::chrono::milliseconds Timeout{120000};
+  THttpLimits Limits;
+  TSearchLimits SearchLimits;
 
  private:
+  friend class TTokenizeScope;
+  void AppendLog(const std::string& text);
+
   std::string endpoint_;
   std::string lastLogFile_;
+  std::size_t logSize_ = 0;
+  TTokenizerUI* ui_ = nullptr;                                     // during Tokenize
+  std::optional<std::chrono::steady_clock::time_point> deadline_;  // during the search
 };
 
 }  // namespace quorrin::net

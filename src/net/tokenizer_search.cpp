@@ -32,23 +32,40 @@ std::u16string BlockText(const TListing& lines, std::size_t first, std::size_t l
   return text;
 }
 
-TSearchResult LocateOffendingLines(const TListing& prepared, const TSendText& send) {
+TSearchResult LocateOffendingLines(const TListing& prepared, const TSendText& send,
+                                   const TSearchLimits& limits, const TSearchClock& now) {
   TSearchResult result;
+  const auto deadline = now() + limits.Time;
+  // One request, unless a bound has been reached: then the search stops at line `line`.
+  const auto request = [&](std::u16string_view text, std::size_t line) -> std::optional<TImage> {
+    if (result.Requests >= limits.MaxRequests || now() >= deadline) {
+      result.StoppedAt = line;
+      return std::nullopt;
+    }
+    ++result.Requests;
+    return send(text);
+  };
+  const auto append = [&result](const TImage& image) {
+    result.Image.insert(result.Image.end(), image.begin(), image.end());
+  };
+
   std::size_t i = 0;
   while (i < prepared.size()) {
     const std::size_t last = std::min(i + kSearchBlockLines - 1, prepared.size() - 1);
-    const TImage block = send(BlockText(prepared, i, last));
-    if (!block.empty()) {
-      result.Image.insert(result.Image.end(), block.begin(), block.end());
+    const std::optional<TImage> block = request(BlockText(prepared, i, last), i);
+    if (!block) return result;
+    if (!block->empty()) {
+      append(*block);
       i += kSearchBlockLines;
       continue;
     }
     for (std::size_t n = 0; n < kSearchBlockLines && i < prepared.size(); ++n, ++i) {
-      const TImage line = send(prepared[i]);
-      if (line.empty()) {
+      const std::optional<TImage> line = request(prepared[i], i);
+      if (!line) return result;
+      if (line->empty()) {
         result.Failed.push_back(prepared[i]);
       } else {
-        result.Image.insert(result.Image.end(), line.begin(), line.end());
+        append(*line);
       }
     }
   }

@@ -1,6 +1,7 @@
 // The window with the external tokenizer, on the offscreen platform, against a real HTTPS service
 // on 127.0.0.1: choosing "External" warns once; a renumbered .TXT saved to .BAS is the file the
-// internal tokenizer writes; a line the service cannot take is named and gets the caret.
+// internal tokenizer writes; a line the service cannot take is named and gets the caret; the
+// window stays alive while the lines are searched.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,18 +15,25 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
+#include "app/elided_label.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app_test_support.h"
-#include "window_settings.h"
 #include "core/encode.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "net/tls_test_server.h"
+#include "velmora/environment_funcs.h"
+#include "window_settings.h"
 
 namespace quorrin {
 namespace {
@@ -54,11 +62,18 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
 class TokenizerWindowTest : public ::testing::Test {
  public:
   void SetUp() override {
-    server_->Post("/txt2bas", Serve);
+    server_->Post("/txt2bas", [this](const httplib::Request& req, httplib::Response& res) {
+      if (failSlowly_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        res.status = 500;
+        return;
+      }
+      Serve(req, res);
+    });
     server_.Start();
     ::setenv("QUORRIN_TOKENIZER_URL", server_.Url().c_str(), 1);
     ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
-    ::setenv("TMPDIR", scratch.PathU8(QString()).c_str(), 1);  // the diagnostic logs
+    ::setenv("XDG_RUNTIME_DIR", scratch.PathU8(QString()).c_str(), 1);  // the diagnostic logs
     test::EnsureApp();
     test::ForgetWindowSettings();
     ScriptPrompts(true);
@@ -75,7 +90,7 @@ class TokenizerWindowTest : public ::testing::Test {
     form.reset();
     ::unsetenv("QUORRIN_TOKENIZER_URL");
     ::unsetenv("QUORRIN_CA_FILE");
-    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
   }
 
   template <typename T = QWidget>
@@ -99,6 +114,7 @@ class TokenizerWindowTest : public ::testing::Test {
     return QString::fromStdString(msg::ExternalTokenizerWarning("External", "Internal"));
   }
 
+  std::atomic<bool> failSlowly_{false};  // every request fails after a moment
   testutil::TTlsCertificate cert_;
   testutil::TTestServer<httplib::SSLServer> server_{cert_.CertFile().c_str(),
                                                     cert_.KeyFile().c_str()};
@@ -160,6 +176,60 @@ TEST_F(TokenizerWindowTest, LineTheServiceCannotTakeIsNamedAndGetsTheCaret) {
   EXPECT_EQ(line.trimmed(), QStringLiteral("170 STOP"));
   EXPECT_EQ(caret.positionInBlock(), line.indexOf(QStringLiteral("STOP")));
   EXPECT_TRUE(post->hasFocus());
+}
+
+// While the service is asked block by block and line by line, the window stays alive: a timer
+// keeps firing (events are handled), the cursor shows that it is busy, and the progress note
+// stays in the error label until the search is over. Then the cursor is back, the note gone, and
+// the whole Save has left one log.
+TEST_F(TokenizerWindowTest, WindowStaysAliveWhileTheLinesAreSearched) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i)
+    text += std::to_string(i * 10) + " PRINT " + std::to_string(i) + "\r\n";
+  WriteText("slow.txt", text);
+  Load("slow.txt");
+  Click("ExternalTokenizer");
+  Target("slow.bas");
+  Click("RenumBtn");
+  ClearPromptsShown();
+  failSlowly_ = true;
+
+  const QString note = QString::fromStdString(msg::LocatingOffendingLines());
+  auto* label = Find<TElidedLabel>("ErrLbl");
+  struct TSample {
+    bool Busy;
+    bool Note;
+  };
+  std::vector<TSample> samples;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    samples.push_back({cursor && cursor->shape() == Qt::WaitCursor,
+                       label->isVisible() && label->FullText() == note});
+  });
+  timer.start();
+  Click("SaveBtn");  // 1 + 2 + 12 requests of 40 ms each
+  timer.stop();
+
+  ASSERT_GE(samples.size(), 10u);
+  std::size_t firstNote = samples.size();
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_TRUE(samples[i].Busy) << i;
+    if (samples[i].Note && firstNote == samples.size()) firstNote = i;
+    if (i > firstNote) {
+      EXPECT_TRUE(samples[i].Note) << i;
+    }
+  }
+  EXPECT_LT(firstNote, samples.size() / 2);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(label->isHidden());
+  ASSERT_EQ(PromptsShown().size(), 1u);
+  EXPECT_TRUE(
+      PromptsShown()[0].Text.startsWith(QStringLiteral("Some lines couldn't to tokenized:")));
+  const std::filesystem::path logs = scratch.PathU8(QString::fromStdString(velmora::ProgramName()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs), {}), 1);
+  EXPECT_FALSE(QFileInfo::exists(scratch.Path("slow.bas")));
 }
 
 }  // namespace

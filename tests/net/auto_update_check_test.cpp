@@ -5,12 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "auto_update_test_support.h"
+#include "core/messages.h"
 #include "net/auto_update.h"
 #include "net/auto_update_http.h"
 #include "net/auto_update_log.h"
@@ -41,15 +45,20 @@ class UpdateCheck : public ::testing::Test {
  protected:
   UpdateCheck()
       : config_("QUORRIN_CONFIG_HOME", folder_ / "config"),
-        tmp_("TMPDIR", folder_ / "tmp"),
+        run_("XDG_RUNTIME_DIR", folder_ / "run"),
+        cache_("XDG_CACHE_HOME", folder_ / "cache"),
         url_("QUORRIN_UPDATE_URL", server_.Url()),
         settings_(velmora::BranchName("UpdateCheckTest")) {
-    fs::create_directories(folder_ / "tmp");
+    fs::create_directories(folder_ / "run");
+    fs::permissions(folder_ / "run", fs::perms::owner_all);
     std::ofstream(Executable()) << "#!/bin/sh\n";
     testing::SetModificationTime(Executable(), kExeTime);
   }
 
+  ~UpdateCheck() override { release_ = true; }
+
   std::string Executable() const { return folder_ / "prog"; }
+  std::string TmpDirPath() const { return folder_ / "run/AutoUpdate/" + ProgName(); }
 
   // One check as the window runs it (not forced, asking), with the given answers.
   std::vector<std::string> Check(const std::string& query, std::deque<bool> answers = {},
@@ -63,8 +72,9 @@ class UpdateCheck : public ::testing::Test {
   }
 
   quorrin::testutil::TTempFolder folder_;
+  std::atomic<bool> release_{false};  // ends a stalled download
   TUpdateServer server_;
-  TScopedEnv config_, tmp_, url_;
+  TScopedEnv config_, run_, cache_, url_;
   velmora::TIniFile settings_;
   THttpUpdateClient http_;
 };
@@ -74,6 +84,8 @@ TEST_F(UpdateCheck, AsksOnlyForANewerVersionThatIsNotIgnored) {
   using ::testing::IsEmpty;
   EXPECT_THAT(Check(kNewer), ElementsAre(kNewerQuestion, kIgnoreQuestion));
   EXPECT_EQ(server_.Requests().at(0), "/Query.asp?ID=" + std::string(UpdateGUID));
+  // An answer saved as a UTF-8 text file, with a byte-order mark in front, reads the same.
+  EXPECT_THAT(Check("\xEF\xBB\xBF" + kNewer), ElementsAre(kNewerQuestion, kIgnoreQuestion));
 
   const struct {
     const char* Name;
@@ -104,6 +116,12 @@ TEST_F(UpdateCheck, FailuresOfTheServerShowNothing) {
   server_.Status = 500;
   EXPECT_TRUE(Check(kNewer).empty());
   server_.Status = 200;
+  // An answer over the query's limit is not read at all, however valid it is.
+  http_.QueryLimits.MaxBodySize = 4096;
+  EXPECT_TRUE(
+      Check(kNewer.substr(0, kNewer.size() - 1) + ",\"Pad\":\"" + std::string(5000, ' ') + "\"}")
+          .empty());
+  http_.QueryLimits.MaxBodySize = 1024 * 1024;
   {
     TScopedEnv unknown("QUORRIN_UPDATE_URL", quorrin::testutil::UnreachableUrl("http"));
     EXPECT_TRUE(Check(kNewer).empty());
@@ -127,7 +145,7 @@ TEST_F(UpdateCheck, IgnoringAVersionStoresItUntilAnotherIsOffered) {
 }
 
 TEST_F(UpdateCheck, AnUpdateThatCannotBeInstalledSaysSo) {
-  const std::string tmpDir = folder_ / "tmp/AutoUpdate/" + ProgName();
+  const std::string tmpDir = TmpDirPath();
   server_.Download = "this is neither a program nor an archive";
   EXPECT_THAT(Check(kNewer, {true}),
               ::testing::ElementsAre(kNewerQuestion, "ERROR Unable to update!"));
@@ -146,6 +164,87 @@ TEST_F(UpdateCheck, AnUpdateThatCannotBeInstalledSaysSo) {
   prompts.Answers = {true};
   TUpdateContext context{http_, prompts, settings_, "1.9", Executable()};
   EXPECT_THROW(CheckUpdate(UpdateGUID, false, false, context), EHttpError);
+}
+
+// Updates travel over https only: a plain-http server address is refused before any connection
+// (the tests' loopback servers excepted), for the query and for the download.
+TEST_F(UpdateCheck, PlainHttpUpdateAddressIsRefused) {
+  const std::string server = "http://update.velmora.example";
+  const std::string query = QueryURL(server, UpdateGUID);
+  const std::string download = DownloadURL(server, UpdateGUID);
+  try {
+    http_.Get(query);
+    ADD_FAILURE() << "the query went over plain http";
+  } catch (const EHttpError& e) {
+    EXPECT_EQ(std::string(e.what()), msg::HttpPlainRefused(query));
+  }
+  bool written = false;
+  try {
+    http_.Download(
+        download, [&](std::string_view) { return written = true; }, 0);
+    ADD_FAILURE() << "the download went over plain http";
+  } catch (const EHttpError& e) {
+    EXPECT_EQ(std::string(e.what()), msg::HttpPlainRefused(download));
+  }
+  EXPECT_FALSE(written);
+  TScopedEnv plain("QUORRIN_UPDATE_URL", server);
+  EXPECT_TRUE(Check(kNewer).empty());
+}
+
+// A download over the size the query announced (or, without one, over the client's cap), and one
+// that stalls halfway, end with the download's error; nothing of them stays behind.
+TEST_F(UpdateCheck, DownloadsEndAtTheirLimitsAndLeaveNothing) {
+  const std::string announced1000 =
+      R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"2.0"},"DownloadSize":1000})";
+  const std::string unannounced =
+      R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"2.0"}})";
+  http_.DownloadLimits.MaxBodySize = 4096;
+  http_.DownloadLimits.LowSpeedTime = std::chrono::seconds(1);
+  const auto stall = [this](httplib::Response& response) {
+    response.set_content_provider(4000, "application/octet-stream",  // within the cap
+                                  [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                    if (offset == 0)
+                                      return sink.write(
+                                          "\x7F"
+                                          "ELF",
+                                          4);
+                                    for (int i = 0; i < 1000 && !release_; ++i) {
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    }
+                                    return false;
+                                  });
+  };
+  const struct {
+    const char* Name;
+    std::string Query;
+    std::function<void(httplib::Response&)> Provider;
+    std::string Error;
+  } cases[] = {
+      {"over the announced size", announced1000, nullptr, msg::HttpAnswerTooLarge(1000)},
+      {"over the cap", unannounced, nullptr, msg::HttpAnswerTooLarge(4096)},
+      {"stalled", unannounced, stall, "too slow"},
+  };
+  server_.Download =
+      "\x7F"
+      "ELF" +
+      std::string(4996, 'x');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    server_.Query = c.Query;
+    server_.DownloadProvider = c.Provider;
+    TRecordingPrompts prompts;
+    prompts.Answers = {true};
+    TUpdateContext context{http_, prompts, settings_, "1.9", Executable()};
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      CheckUpdate(UpdateGUID, false, false, context);
+      ADD_FAILURE() << "the download was taken";
+    } catch (const EHttpError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.Error));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(fs::exists(TmpDirPath()));
+  }
 }
 
 TEST_F(UpdateCheck, LogsOnlyOnTheDevelopmentMachine) {

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,11 @@ using testing::TScopedEnv;
 class UpdateFiles : public ::testing::Test {
  protected:
   UpdateFiles()
-      : tmp_("TMPDIR", folder_ / "tmp"), config_("QUORRIN_CONFIG_HOME", folder_ / "config") {}
+      : tmp_("XDG_RUNTIME_DIR", folder_ / "tmp"),
+        config_("QUORRIN_CONFIG_HOME", folder_ / "config") {
+    fs::create_directories(folder_ / "tmp");
+    fs::permissions(folder_ / "tmp", fs::perms::owner_all);
+  }
 
   std::string Put(const std::string& name, const std::string& content,
                   long long time = 1700000000) {
@@ -83,6 +88,31 @@ TEST_F(UpdateFiles, MoveFilesLeavesBuildOutputFoldersForOrdinaryFiles) {
   EXPECT_FALSE(MoveFiles(folder_ / "tmp2", folder_ / "app"));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(LastErrorText(errno), "00000011: File exists");
+}
+
+// An elevated run hands what it moves to the owner of the program's folder: nothing of the
+// user's stays changeable by the user inside a folder that only root may change.
+TEST_F(UpdateFiles, MovedFilesBelongToTheGivenOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing files to another owner needs root";
+  const std::string program = Put("from/prog", "#!/bin/sh\n");
+  const std::string help = Put("from/sub/prog.help", "help");
+  for (const auto& [path, mode] : {std::pair{program, 06777}, std::pair{help, 0666}}) {
+    ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+    ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  ASSERT_EQ(::chown((folder_ / "from/sub").c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+  fs::create_directories(folder_ / "to");
+
+  ASSERT_TRUE(MoveFiles(folder_ / "from", folder_ / "to", TFileOwner{0, 0}));
+  for (const char* name : {"to/prog", "to/sub/prog.help", "to/sub"}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((folder_ / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_uid, 0u) << name;
+    EXPECT_EQ(info.st_gid, 0u) << name;
+    EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH | S_ISUID | S_ISGID), 0u) << name;
+  }
+  EXPECT_EQ(fs::status(folder_ / "to/prog").permissions(), fs::perms(0755));
+  EXPECT_EQ(fs::status(folder_ / "to/sub/prog.help").permissions(), fs::perms(0644));
 }
 
 TEST_F(UpdateFiles, KillTreeEmptiesAFolderButKeepsTheLog) {
@@ -174,15 +204,9 @@ TEST_F(UpdateFiles, CleanupAndTheFolders) {
   EXPECT_TRUE(Cleanup(tmp));
   EXPECT_TRUE(fs::exists(LogFile()));
 
-  // A temporary folder that others could change is not used.
-  fs::permissions(folder_ / "tmp/AutoUpdate", fs::perms::others_write, fs::perm_options::add);
-  EXPECT_EQ(TmpDir(), "");
-  fs::remove_all(folder_ / "tmp/AutoUpdate");
-  fs::create_directory_symlink(folder_.Path(), folder_ / "tmp/AutoUpdate");
-  EXPECT_EQ(TmpDir(), "");
-
-  EXPECT_FALSE(ProtectedDirectory(folder_.Path()));
-  EXPECT_THAT(Tree("tmp"), ::testing::ElementsAre("AutoUpdate"));  // the probe file is gone
+  EXPECT_FALSE(ProtectedDirectory(folder_ / "tmp"));
+  EXPECT_THAT(Tree("tmp"), ::testing::ElementsAre("AutoUpdate", "AutoUpdate/AutoUpdate.LOG",
+                                                  "AutoUpdate/" + ProgName()));  // no probe left
   EXPECT_TRUE(ProtectedDirectory(folder_ / "missing"));
 }
 

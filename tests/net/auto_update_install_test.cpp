@@ -1,21 +1,27 @@
 // The three-run installation end to end, with real processes in a temporary folder: an
 // installed stand-in program (version 1.0) asks the loopback update server, downloads version
-// 2.0, restarts into it from the temporary folder, which moves itself into place and starts the
-// installed program again with the first arguments; that run deletes the temporary copy.
+// 2.0, restarts into it from its private update folder, which moves itself into place and starts
+// the installed program again with the first arguments; that run deletes the temporary copy.
+// Also: another user's folders neither block an update nor receive it, and an elevated run only
+// moves the files, leaving the start to the user's own run.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
 #include "auto_update_test_support.h"
 #include "auto_update_zip.h"
+#include "net/auto_update_command_line.h"
 #include "net/auto_update_process.h"
 
 extern char** environ;
@@ -43,33 +49,38 @@ class UpdateInstallation : public ::testing::Test {
  protected:
   UpdateInstallation()
       : config_("QUORRIN_CONFIG_HOME", folder_ / "config"),
-        tmp_("TMPDIR", folder_ / "tmp"),
+        run_("XDG_RUNTIME_DIR", folder_ / "run"),
+        cache_("XDG_CACHE_HOME", folder_ / "cache"),
         url_("QUORRIN_UPDATE_URL", server_.Url()),
         report_("QUORRIN_FAKE_APP_REPORT", folder_ / "report.txt"),
         check_("QUORRIN_FAKE_APP_CHECK", "1") {
     // The log of every run, for the failure messages below.
     fs::create_directories(folder_ / "config/Velmora/DeveloperMachine");
-    fs::create_directories(folder_ / "tmp");
+    fs::create_directories(folder_ / "run");
+    fs::permissions(folder_ / "run", fs::perms::owner_all);
     fs::create_directories(installed_.parent_path());
     fs::copy_file(QUORRIN_FAKE_APP_OLD, installed_);
     server_.Query = kQuery;
   }
 
-  // Runs the installed program with `arguments` from another folder and waits for it (the
-  // first run only; the runs it starts are detached).
-  void RunInstalled(const std::vector<std::string>& arguments) {
-    const std::string program = installed_.string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  // Runs `program` with `arguments` from another folder and waits for it (the first run only;
+  // the runs it starts are detached); its exit status, or -1.
+  int Run(const fs::path& program, const std::vector<std::string>& arguments) {
+    const std::string path = program.string();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const fs::path before = fs::current_path();
     fs::current_path(folder_.Path());
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    const int spawned = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
     fs::current_path(before);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+  void RunInstalled(const std::vector<std::string>& arguments) {
+    ASSERT_EQ(Run(installed_, arguments), 0) << Log();
   }
 
   // The report lines once there are `count` of them (or what there is after a long wait). The
@@ -85,8 +96,12 @@ class UpdateInstallation : public ::testing::Test {
     return lines;
   }
 
-  std::string Log() const { return "log:\n" + ReadAll(folder_ / "tmp/AutoUpdate/AutoUpdate.LOG"); }
-  fs::path TmpDir() const { return fs::path(folder_ / "tmp/AutoUpdate/FakeApp"); }
+  std::string Log() const {
+    return "log:\n" + ReadAll(folder_ / "run/AutoUpdate/AutoUpdate.LOG") +
+           ReadAll(folder_ / "cache/AutoUpdate/AutoUpdate.LOG");
+  }
+  // The update folder of the runs, in the private runtime folder unless a test says otherwise.
+  fs::path TmpDir() const { return tmpDir_; }
 
   // Runs the update with the given download and checks the three runs.
   void ExpectUpdated(const std::string& download) {
@@ -109,7 +124,8 @@ class UpdateInstallation : public ::testing::Test {
 
   quorrin::testutil::TTempFolder folder_;
   TUpdateServer server_;
-  TScopedEnv config_, tmp_, url_, report_, check_;
+  TScopedEnv config_, run_, cache_, url_, report_, check_;
+  fs::path tmpDir_ = folder_.Path() / "run/AutoUpdate/FakeApp";
   // A blank in the folder: the switch that names it must survive quoting.
   const fs::path installed_ = folder_.Path() / "install dir" / "FakeApp";
 };
@@ -145,18 +161,6 @@ TEST_F(UpdateInstallation,
               ::testing::ElementsAre(TmpDir() / "FakeApp"));
 }
 
-TEST_F(UpdateInstallation, TheSwitchAloneMovesNothingOutOfTheProgramFolder) {
-  // Started by hand with the switches of an elevated run, the program goes on as itself: only
-  // an update's temporary folder is ever emptied.
-  TScopedEnv noCheck("QUORRIN_FAKE_APP_CHECK", std::nullopt);
-  std::ofstream(installed_.parent_path() / "precious.txt") << "keep";
-  fs::create_directories(folder_ / "elsewhere");
-  RunInstalled({"/AUTOUPDATE=" + (folder_ / "elsewhere"), "/ELEVATED"});
-  ASSERT_EQ(Report(2).size(), 2u) << Log();
-  EXPECT_EQ(ReadAll((installed_.parent_path() / "precious.txt").string()), "keep");
-  EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
-}
-
 TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
   const std::string oldProgram = ReadAll(installed_.string());
   const struct {
@@ -181,7 +185,186 @@ TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
     EXPECT_EQ(ReadAll(installed_.string()), oldProgram) << c.Name;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), {}), 1) << c.Name;
     EXPECT_FALSE(fs::exists(TmpDir())) << c.Name;
-    EXPECT_FALSE(fs::exists(folder_ / "tmp/AutoUpdate/evil.txt")) << c.Name;
+    EXPECT_FALSE(fs::exists(folder_ / "run/AutoUpdate/evil.txt")) << c.Name;
+  }
+}
+
+// Another user of the machine who made the update's folders first (in the shared temporary
+// folder where they used to be, in a runtime folder that everybody may write, or inside ours
+// while it stood open) neither blocks this user's update nor receives any of its files.
+TEST_F(UpdateInstallation, AnotherUsersFoldersNeitherBlockNorReceiveTheUpdate) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folders can only be made as root";
+  const fs::path shared = folder_.Path() / "shared";  // like /tmp: sticky, everybody may write
+  const fs::path run = folder_.Path() / "run";
+  const fs::path cache = folder_.Path() / "cache";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms(01777));
+  TScopedEnv tmp("TMPDIR", shared.string());
+  const struct {
+    const char* Name;
+    std::function<void()> Arrange;
+    fs::path RuntimeFolder;
+    fs::path Used;
+  } cases[] = {
+      {"in the shared temporary folder",
+       [&] { ASSERT_TRUE(testing::MakeFoldersAsOtherUser(shared / "AutoUpdate/FakeApp", 0777)); },
+       run, run / "AutoUpdate/FakeApp"},
+      {"in a runtime folder that everybody may write", [] {}, shared, cache / "AutoUpdate/FakeApp"},
+      {"inside our runtime folder",
+       [&] {
+         fs::remove_all(run / "AutoUpdate");
+         fs::permissions(run, fs::perms::all);
+         ASSERT_TRUE(testing::MakeFoldersAsOtherUser(run / "AutoUpdate/FakeApp", 0777));
+         fs::permissions(run, fs::perms::owner_all);
+       },
+       run, cache / "AutoUpdate/FakeApp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Arrange();
+    if (HasFatalFailure()) return;
+    TScopedEnv runtime("XDG_RUNTIME_DIR", c.RuntimeFolder.string());
+    tmpDir_ = c.Used;
+    fs::remove(folder_ / "report.txt");
+    fs::copy_file(QUORRIN_FAKE_APP_OLD, installed_, fs::copy_options::overwrite_existing);
+    ExpectUpdated(ReadAll(QUORRIN_FAKE_APP_NEW));
+    // Nothing of this user's went where the other user could reach it.
+    for (const auto& entry : fs::recursive_directory_iterator(shared)) {
+      EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+      struct stat info {};
+      ::lstat(entry.path().c_str(), &info);
+      EXPECT_EQ(info.st_uid, testing::kOtherUser) << entry.path();
+    }
+    struct stat info {};
+    if (::lstat((run / "AutoUpdate").c_str(), &info) == 0 && info.st_uid == testing::kOtherUser) {
+      for (const auto& entry : fs::recursive_directory_iterator(run / "AutoUpdate")) {
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+      }
+    }
+  }
+}
+
+// The run that pkexec starts with administrator rights moves the files from the asking user's
+// update folder into the program's folder, hands them to that folder's owner, and ends: it
+// starts nothing, since it has neither the user's display nor the user's environment. Started
+// from any other folder (by hand, with the switches alone) it moves nothing and fails.
+TEST_F(UpdateInstallation, TheElevatedRunOnlyMovesTheFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "an elevated run needs root";
+  TScopedEnv noCheck("QUORRIN_FAKE_APP_CHECK", std::nullopt);
+  TScopedEnv asker("PKEXEC_UID", std::to_string(testing::kOtherUser));
+  const fs::path userRun = folder_.Path() / "user-run";
+  const fs::path update = userRun / "AutoUpdate/FakeApp";
+  fs::create_directories(update);
+  fs::copy_file(QUORRIN_FAKE_APP_NEW, update / "FakeApp");
+  std::ofstream(update / "FakeApp.help") << "help text";
+  fs::permissions(update / "FakeApp.help", fs::perms(0666));
+  for (const fs::path& path :
+       {userRun, userRun / "AutoUpdate", update, update / "FakeApp", update / "FakeApp.help"}) {
+    ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+  }
+  for (const fs::path& path : {userRun, userRun / "AutoUpdate", update}) {
+    fs::permissions(path, fs::perms::owner_all);
+  }
+
+  std::ofstream(installed_.parent_path() / "precious.txt") << "keep";
+  fs::create_directories(folder_ / "elsewhere");
+  EXPECT_NE(Run(installed_, {"/AUTOUPDATE=" + (folder_ / "elsewhere"), "/ELEVATED"}), 0);
+  EXPECT_EQ(ReadAll((installed_.parent_path() / "precious.txt").string()), "keep");
+  EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
+
+  EXPECT_EQ(
+      Run(update / "FakeApp", {"game.bas", AutoUpdateSwitch(installed_.string()), "/ELEVATED"}), 0)
+      << Log();
+  EXPECT_EQ(ReadAll(installed_.string()), ReadAll(QUORRIN_FAKE_APP_NEW));
+  EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "help text");
+  for (const char* name : {"FakeApp", "FakeApp.help"}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((installed_.parent_path() / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_uid, 0u) << name;  // the owner of the program's folder
+    EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u) << name;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(folder_ / "report.txt"));  // no run was started
+}
+
+// When the program's folder is protected, the user's own run asks pkexec for the move and, once
+// that has succeeded, starts the installed program itself: as the user, with the user's
+// environment. When the elevation is refused, it goes on as the program from its update folder.
+TEST_F(UpdateInstallation, TheUsersOwnRunStartsTheInstalledProgram) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  TScopedEnv noCheck("QUORRIN_FAKE_APP_CHECK", std::nullopt);
+  const fs::path userRun = folder_.Path() / "user-run";
+  const fs::path update = userRun / "AutoUpdate/FakeApp";
+  const fs::path bin = folder_.Path() / "bin";
+  fs::create_directories(update);
+  fs::create_directories(bin);
+  fs::permissions(bin, fs::perms::all);
+  // The environment of the user's run: its own runtime folder, the stand-in pkexec first on
+  // PATH, and a variable that pkexec would not pass on.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    if (!text.starts_with("XDG_RUNTIME_DIR=") && !text.starts_with("PATH=")) {
+      environment.push_back(text);
+    }
+  }
+  environment.push_back("XDG_RUNTIME_DIR=" + userRun.string());
+  environment.push_back("PATH=" + bin.string() + ":/usr/bin:/bin");
+  environment.push_back("QUORRIN_FAKE_APP_TAG=the user's environment");
+  const std::string program = (update / "FakeApp").string();
+  const std::string autoUpdate = AutoUpdateSwitch(installed_.string());
+  const std::string installedLine = "|" + installed_.parent_path().string() + "|game.bas";
+  const std::string tag = "|the user's environment|uid=" + std::to_string(testing::kOtherUser);
+
+  const struct {
+    const char* Name;
+    const char* Pkexec;
+    std::vector<std::string> Report;
+  } cases[] = {
+      {"elevation refused",
+       "exit 126",
+       {"2.0|" + program + installedLine + "|" + autoUpdate + tag, "2.0|end"}},
+      {"elevation granted",
+       "exit 0",
+       {"1.0|" + installed_.string() + installedLine + tag, "1.0|end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(bin / "pkexec") << "#!/bin/sh\necho \"$@\" > \"${0%/*}/asked\"\n"
+                                  << c.Pkexec << "\n";
+    fs::permissions(bin / "pkexec", fs::perms(0755));
+    fs::remove(update / "FakeApp");
+    fs::copy_file(QUORRIN_FAKE_APP_NEW, update / "FakeApp");
+    std::ofstream(folder_ / "report.txt", std::ios::trunc).close();
+    fs::permissions(folder_ / "report.txt", fs::perms(0666));
+    for (const fs::path& path : {userRun, userRun / "AutoUpdate", update, update / "FakeApp"}) {
+      ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+    }
+    for (const fs::path& path : {userRun, userRun / "AutoUpdate", update}) {
+      fs::permissions(path, fs::perms::owner_all);
+    }
+
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("game.bas"),
+                            const_cast<char*>(autoUpdate.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (std::string& text : environment) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    const std::string folder = installed_.parent_path().string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::chdir(folder.c_str()) != 0 || ::setgid(testing::kOtherUser) != 0 ||
+          ::setuid(testing::kOtherUser) != 0) {
+        ::_exit(126);
+      }
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Report(c.Report.size()), c.Report);
+    EXPECT_EQ(ReadAll(bin / "asked"), program + " game.bas " + autoUpdate + " /ELEVATED\n");
   }
 }
 

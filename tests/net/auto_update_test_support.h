@@ -1,12 +1,16 @@
 #pragma once
 // Helpers for the self-update tests: environment variables that return to their old values, a
-// prompts object that records every question and answers from a list, and the update server on
-// 127.0.0.1 with its two addresses "/Query.asp" and "/Download.asp".
+// prompts object that records every question and answers from a list, the update server on
+// 127.0.0.1 with its two addresses "/Query.asp" and "/Download.asp", and work done as another
+// user.
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,6 +79,10 @@ class TUpdateServer {
     server_->Get("/Download.asp",
                  [this](const httplib::Request& request, httplib::Response& response) {
                    Serve(request, response, Download, "application/octet-stream");
+                   if (DownloadProvider && response.status == 200) {
+                     response.body.clear();
+                     DownloadProvider(response);
+                   }
                  });
     server_.Start();
   }
@@ -87,6 +95,8 @@ class TUpdateServer {
 
   std::string Query;
   std::string Download;
+  // When set, it answers "/Download.asp" in place of Download (a content provider).
+  std::function<void(httplib::Response&)> DownloadProvider;
   int Status = 200;
 
  private:
@@ -108,6 +118,34 @@ class TUpdateServer {
   std::mutex mutex_;
   std::vector<std::string> requests_;
 };
+
+// The unprivileged user that stands for another user of the machine.
+inline constexpr uid_t kOtherUser = 65534;
+
+// Runs `body` in a child process as kOtherUser ("nobody"); its result, or -1 when the child could
+// not become that user. Only root can do this: the tests that need it skip otherwise.
+inline int RunAsOtherUser(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(255);
+    ::umask(0);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+// Makes the folders of `path` (below an existing folder) as kOtherUser with `mode`; true when
+// they are there.
+inline bool MakeFoldersAsOtherUser(const std::string& path, mode_t mode) {
+  return RunAsOtherUser([&] {
+           std::error_code error;
+           std::filesystem::create_directories(path, error);
+           return !error && ::chmod(path.c_str(), mode) == 0 ? 0 : 1;
+         }) == 0;
+}
 
 // Sets a file's modification time to a moment in Unix seconds.
 inline bool SetModificationTime(const std::string& file, long long seconds) {

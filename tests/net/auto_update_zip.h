@@ -20,9 +20,16 @@ struct TZipEntry {
   unsigned Mode = 0644;
 };
 
+// The whole file ("" when it cannot be read), in one read: the stand-in programs of a
+// sanitizer build are tens of megabytes.
 inline std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 // The bytes of an archive holding `entries`, built in `scratch` (a file path that is removed).

@@ -7,7 +7,9 @@
 // With $QUORRIN_FAKE_APP_CHECK set it then runs the update check, installing without asking,
 // and appends "<version>|shown|<text>" for every notice the check showed. Its last line is
 // "<version>|end", so a test knows when no run is left to touch its folder. The version comes
-// from the compile definition FAKE_APP_VERSION, so two builds stand for two releases.
+// from the compile definition FAKE_APP_VERSION, so two builds stand for two releases. With
+// $QUORRIN_FAKE_APP_TAG set, the first line ends in "|<tag>|uid=<user id>": whose run it was,
+// with whose environment.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,7 +30,7 @@ using namespace quorrin;
 void Report(const std::string& line) {
   const char* file = std::getenv("QUORRIN_FAKE_APP_REPORT");
   if (!file) return;
-  const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return;
   const std::string text = line + "\n";
   [[maybe_unused]] const auto written = ::write(fd, text.data(), text.size());
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   std::string line = std::string(FAKE_APP_VERSION) + "|" + net::ExeFile() + "|" +
                      std::filesystem::current_path().string();
   for (int i = 1; i < argc; ++i) line += std::string("|") + argv[i];
+  if (const char* tag = std::getenv("QUORRIN_FAKE_APP_TAG")) {
+    line += std::string("|") + tag + "|uid=" + std::to_string(::getuid());
+  }
   Report(line);
 
   if (std::getenv("QUORRIN_FAKE_APP_CHECK")) {

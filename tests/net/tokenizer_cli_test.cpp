@@ -58,13 +58,15 @@ class TokenizerCli : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
-    ::setenv("TMPDIR", dir_.Path().c_str(), 1);  // the diagnostic logs
+    ::setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);  // the diagnostic logs
+    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
     server_->Post("/txt2bas", Serve);
     server_.Start();
   }
   void TearDown() override {
     ::unsetenv("QUORRIN_CA_FILE");
-    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CACHE_HOME");
   }
 
   TResult Run(std::vector<std::string> args) {

@@ -2,7 +2,8 @@
 // same path as the window and quorrin-cli (SaveProgram with the external tokenizer): a service
 // that tokenizes with our own internal tokenizer, one that refuses with each kind of error
 // document, one that drops the connection on a chosen line, and an unreachable one. Each checks
-// what the user sees, and that nothing is written when the tokenizing failed.
+// what the user sees, that nothing is written when the tokenizing failed, and that one Save
+// leaves at most one diagnostic log, of bounded size, in the program's private folder.
 
 #include "net/tokenizer_client.h"
 
@@ -11,9 +12,12 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
+#include "auto_update_test_support.h"
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
@@ -87,13 +91,18 @@ TListing Listing(std::size_t count) {
 class TokenizerClient : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
+    std::filesystem::permissions(tmp_.Path(), std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", tmp_.Path().c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (tmp_ / "cache").c_str(), 1);
     server_->Post("/txt2bas", [this](const httplib::Request& req, httplib::Response& res) {
       seen_.Add(req);
       Serve(req, res);
     });
   }
-  void TearDown() override { ::unsetenv("TMPDIR"); }
+  void TearDown() override {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CACHE_HOME");
+  }
 
   // What the service does with a request; the default tokenizes.
   std::function<void(const httplib::Request&, httplib::Response&)> Serve =
@@ -103,10 +112,11 @@ class TokenizerClient : public ::testing::Test {
 
   // Saves `lines` to a .BAS file in the scratch folder with the external tokenizer, the lines
   // standing in the "Post-Renumber" editor; the result of the save.
-  TSaveResult SaveExternal(const TListing& lines, const std::string& url,
-                           const std::string& target) {
+  TSaveResult SaveExternal(const TListing& lines, const std::string& url, const std::string& target,
+                           const TSearchLimits& limits = {}) {
     TTokenizerClient client(url);
     client.CAFile = cert_.CertFile();
+    client.SearchLimits = limits;
     TSaveOptions options;
     options.Tokenizer = TTokenizer::External;
     options.External = client.Seam(ui_, lines);
@@ -117,10 +127,11 @@ class TokenizerClient : public ::testing::Test {
     return result;
   }
 
-  // The diagnostic logs left in the program's folder under the temporary folder.
-  std::vector<std::string> LogFiles() const {
+  // The diagnostic logs left in the program's private folder.
+  std::vector<std::string> LogFiles(const std::filesystem::path& base = {}) const {
     std::vector<std::string> files;
-    const std::filesystem::path folder = tmp_.Path() / velmora::ProgramName();
+    const std::filesystem::path folder =
+        (base.empty() ? tmp_.Path() : base) / velmora::ProgramName();
     if (!std::filesystem::exists(folder)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       files.push_back(entry.path().string());
@@ -233,7 +244,17 @@ TEST_F(TokenizerClient, DroppedConnectionIsSearchedDownToTheOffendingLine) {
   EXPECT_THAT(ui_.ErrLabel, ElementsAre("Tokenizer failure. Locating offending line(s)...", ""));
   EXPECT_THAT(ui_.Carets, ElementsAre(TCaretPlace{17, 5}));  // "  170 PRINT 17" after "#program"
   EXPECT_FALSE(FileExists(target));
-  EXPECT_THAT(LogFiles(), ::testing::SizeIs(3));  // the whole listing, block 11 to 20, line 17
+  // One log for the Save: the whole listing, block 11 to 20, line 17.
+  ASSERT_THAT(LogFiles(), ::testing::SizeIs(1));
+  const std::string log = ReadText(LogFiles()[0]);
+  EXPECT_EQ(log, ReadText(logFile_));
+  EXPECT_THAT(log, HasSubstr("Sent 0170 PRINT 17\r\nSent 0180 PRINT 18\r\n"));  // the block
+  EXPECT_THAT(log, HasSubstr("Sent 0170 PRINT 17\r\nInfo "));                   // the line alone
+  std::size_t answers = 0;
+  for (std::size_t at = 0; (at = log.find("\r\nResponse:\r\n", at)) != std::string::npos; ++at) {
+    ++answers;
+  }
+  EXPECT_EQ(answers, 3u * 2);  // each failed request: its sent data, then its answer
 }
 
 // A search in which every block succeeds puts the image together from the blocks.
@@ -266,7 +287,93 @@ TEST_F(TokenizerClient, UnreachableServiceFailsEveryLine) {
                                        "0010 PRINT 1\r\n0020 PRINT 2\r\n0030 PRINT 3\r\n"));
   EXPECT_THAT(ui_.Carets, ElementsAre(TCaretPlace{1, 5}));
   EXPECT_FALSE(FileExists(target));
-  EXPECT_THAT(LogFiles(), ::testing::SizeIs(1 + 1 + 3));
+  EXPECT_THAT(LogFiles(), ::testing::SizeIs(1));
+}
+
+// Fifty lines that all fail: against a server that refuses every connection the search ends
+// quickly, by its request bound when that is lower; against one that answers slowly, by its
+// time bound. Each Save leaves one log.
+TEST_F(TokenizerClient, SearchEndsWithinItsBounds) {
+  std::vector<std::string> all;
+  for (int i = 1; i <= 50; ++i) {
+    std::string number = std::to_string(i * 10);
+    all.push_back(std::string(4 - number.size(), '0') + number + " PRINT " + std::to_string(i));
+  }
+  const auto first = [&all](std::size_t count) {
+    return std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(count));
+  };
+  Serve = [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    res.status = 500;
+  };
+  server_.Start();
+  const struct {
+    const char* Name;
+    std::string Url;
+    TSearchLimits Limits;
+    std::string Notice;  // empty: checked below
+  } cases[] = {
+      {"refused, default bounds", testutil::UnreachableUrl(), {}, msg::LinesNotTokenized(all)},
+      // Block 1 to 10, its ten lines, block 11 to 20, lines 11 to 18: twenty requests.
+      {"refused, 20 requests",
+       testutil::UnreachableUrl(),
+       {20, std::chrono::seconds(60)},
+       msg::LinesNotTokenized(first(18)) + msg::SearchStopped(20, "0190")},
+      {"slow, one second", server_.Url(), {200, std::chrono::seconds(1)}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ui_ = {};
+    std::filesystem::remove_all(tmp_.Path() / velmora::ProgramName());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SaveExternal(Listing(50), c.Url, out_ / "bad.bas", c.Limits),
+              TSaveResult::NothingToSave);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ui_.Notices.size(), 1u);
+    if (!c.Notice.empty()) {
+      EXPECT_EQ(ui_.Notices[0], c.Notice);
+      EXPECT_LT(took, std::chrono::seconds(3));
+    } else {
+      // The first request for the whole listing, then about six in the search's second.
+      EXPECT_THAT(ui_.Notices[0], HasSubstr("\r\nThe search stopped after "));
+      EXPECT_LT(took, std::chrono::milliseconds(1000 + 150 + 500));
+    }
+    EXPECT_THAT(ui_.Carets, ElementsAre(TCaretPlace{1, 5}));
+    EXPECT_THAT(LogFiles(), ::testing::SizeIs(1));
+    EXPECT_FALSE(FileExists(out_ / "bad.bas"));
+  }
+}
+
+// Failed requests with huge answers: the log keeps a bounded part of each and ends at its size.
+TEST_F(TokenizerClient, LogOfHugeFailedAnswersStaysSmall) {
+  Serve = [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content(std::string(3 * 1024 * 1024, 'e'), "text/plain");
+  };
+  server_.Start();
+  EXPECT_EQ(SaveExternal(Listing(12), server_.Url(), out_ / "huge.bas"),
+            TSaveResult::NothingToSave);
+  ASSERT_THAT(LogFiles(), ::testing::SizeIs(1));
+  const std::string log = ReadText(LogFiles()[0]);
+  EXPECT_LE(log.size(), 1024u * 1024 + 64);
+  EXPECT_THAT(log, ::testing::EndsWith("[the log is full; later requests are left out]\r\n"));
+  EXPECT_THAT(log, HasSubstr("[further data left out]"));
+}
+
+// Another user's folder where the logs would go (a shared runtime folder in which that user
+// made the program's folder first) neither stops the log nor receives it.
+TEST_F(TokenizerClient, AnotherUsersFolderDoesNotReceiveTheLog) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's folders can only be made as root";
+  TTempFolder sharedParent;  // not inside the private tmp_, so that the other user gets in
+  const std::filesystem::path shared = sharedParent.Path() / "shared";
+  std::filesystem::create_directories(shared);
+  std::filesystem::permissions(shared, std::filesystem::perms(01777));
+  ASSERT_TRUE(testing::MakeFoldersAsOtherUser(shared / velmora::ProgramName(), 0777));
+  ::setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+  EXPECT_EQ(SaveExternal(Listing(1), testutil::UnreachableUrl(), out_ / "x.bas"),
+            TSaveResult::NothingToSave);
+  EXPECT_TRUE(std::filesystem::is_empty(shared / velmora::ProgramName()));
+  EXPECT_THAT(LogFiles(tmp_.Path() / "cache"), ::testing::SizeIs(1));
 }
 
 // An answer that holds no more than the +3DOS header is a failure, searched like no answer.

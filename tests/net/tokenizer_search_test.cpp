@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 
 #include "core/text.h"
@@ -74,9 +76,12 @@ TEST(TokenizerSearch, CountsOfRequestsAndFailedLines) {
     std::size_t requests;
     std::size_t failed;
   } cases[] = {
-      {25, {}, 3, 0},          {25, {22}, 3 + 5, 1},  // in the short last block: only its five
-                                                      // lines alone
-      {10, {0, 9}, 1 + 10, 2}, {11, {10}, 2 + 1, 1}, {0, {}, 0, 0},
+      {25, {}, 3, 0},
+      {25, {22}, 3 + 5, 1},  // in the short last block: only its five
+                             // lines alone
+      {10, {0, 9}, 1 + 10, 2},
+      {11, {10}, 2 + 1, 1},
+      {0, {}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lines << " lines");
@@ -98,6 +103,44 @@ TEST(TokenizerSearch, ServiceThatNeverAnswersFailsEveryLine) {
   EXPECT_EQ(requests, 2u + 12u);
   EXPECT_EQ(result.Failed, lines);
   EXPECT_TRUE(result.Image.empty());
+}
+
+// The search stops before a request once its bound in requests or in time is reached; what was
+// found so far is kept, and the first line it did not check is named.
+TEST(TokenizerSearch, BoundsEndTheSearch) {
+  using namespace std::chrono_literals;
+  const struct {
+    const char* Name;
+    std::size_t Lines;
+    std::set<std::size_t> Bad;
+    TSearchLimits Limits;
+    std::size_t Requests;
+    std::size_t Failed;
+    std::optional<std::size_t> StoppedAt;
+  } cases[] = {
+      // Block 1 to 10 fails, its ten lines alone: the eleventh request would be block 11 to 20.
+      {"requests, between blocks", 50, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {11, 1h}, 11, 10, 10},
+      {"requests, inside a block", 50, {3}, {5, 1h}, 5, 1, 4},
+      {"requests, all done just in time", 25, {}, {3, 1h}, 3, 0, std::nullopt},
+      // The clock moves 1 s at every request: a 2.5 s bound allows three.
+      {"time", 50, {}, {100, 2500ms}, 3, 0, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFakeService service{Prepared(c.Lines), c.Bad, {}};
+    auto clock = std::chrono::steady_clock::time_point{};
+    const TSearchResult result = LocateOffendingLines(
+        service.Lines,
+        [&](std::u16string_view t) {
+          clock += 1s;
+          return service(t);
+        },
+        c.Limits, [&clock] { return clock; });
+    EXPECT_EQ(service.Sent.size(), c.Requests);
+    EXPECT_EQ(result.Requests, c.Requests);
+    EXPECT_EQ(result.Failed.size(), c.Failed);
+    EXPECT_EQ(result.StoppedAt, c.StoppedAt);
+  }
 }
 
 TEST(TokenizerSearch, CaretPlaceOfAFailedLine) {

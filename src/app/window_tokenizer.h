@@ -1,7 +1,7 @@
 #pragma once
 // The window's side of the external tokenizer: the service's notices in error boxes, the search's
-// progress note in the error label, and the caret on the first offending line of the
-// "Post-Renumber" editor.
+// progress note in the error label, and the caret on the first offending line of the editor whose
+// listing was sent (the result the save writes).
 
 #include "net/tokenizer_client.h"
 
@@ -18,8 +18,12 @@ class TWindowTokenizerUI : public net::TTokenizerUI {
   void PutCaret(const net::TCaretPlace& place) override;
   std::string InternalCaption() const override;
 
+  // An error box was shown: an empty result then has been explained to the user already.
+  bool Told() const { return told_; }
+
  private:
   TMainForm& form_;
+  bool told_ = false;
 };
 
 }  // namespace quorrin

@@ -20,12 +20,12 @@
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app_test_support.h"
-#include "window_settings.h"
 #include "core/encode.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "net/tls_test_server.h"
+#include "window_settings.h"
 
 namespace quorrin {
 namespace {

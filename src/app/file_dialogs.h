@@ -4,16 +4,26 @@
 // empty name standing for Cancel.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 namespace quorrin {
 
-// The chosen file name, or an empty text when the user cancelled.
+// The chosen file name, or an empty text when the user cancelled. `filter` is a list of file
+// types as NameFilter makes them, joined by ";;"; the dialog shows their captions.
 QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter);
 // The dialog lists no file types; defaultExtension ("BAS", "TAP", "TXT") is added to a name
-// typed without one.
+// typed without one. It does not ask about replacing an existing file: the Save command that
+// writes it decides that (a tape may be appended to).
 QString SaveFileName(QWidget* parent, const QString& folder, const QString& defaultExtension);
+
+// One file type of the open dialog: "caption (patterns)", whose patterns match the extensions
+// in any letter case (game.bas, GAME.BAS, Game.Bas), also where a desktop's own dialog compares
+// names case-sensitively.
+QString NameFilter(const QString& caption, const QStringList& extensions);
+// The file type that shows every file.
+QString AllFilesFilter();
 
 void QueueFileName(const QString& name);
 

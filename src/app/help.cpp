@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -16,6 +17,10 @@ namespace {
 constexpr std::string_view kViewerName = "Leafmire";
 constexpr std::string_view kViewerSection = "CONFIG";
 const QString kGuideExtension = QStringLiteral(".gdz");
+// The guide's text under a name every browser opens.
+const QString kBrowserExtension = QStringLiteral(".html");
+// Where an installed program's guide lives, from the executable's folder (bin/).
+const QString kInstalledGuideFolder = QStringLiteral("../share/quorrin/");
 // Where a build of the viewer lands beside the program's project folder.
 const QString kViewerBuildFolder = QStringLiteral("../Leafmire/Win32/Debug/");
 const QString kQuotedCharacters = QStringLiteral(" &()+[]");
@@ -34,7 +39,11 @@ bool IsFile(const QString& path) {
 }  // namespace
 
 QString HelpFile() {
-  return ProgramFolder() + QString::fromStdString(velmora::ProgramName()) + kGuideExtension;
+  const QString name = QString::fromStdString(velmora::ProgramName()) + kGuideExtension;
+  const QString beside = ProgramFolder() + name;
+  if (IsFile(beside)) return beside;
+  const QString installed = QDir::cleanPath(ProgramFolder() + kInstalledGuideFolder + name);
+  return IsFile(installed) ? installed : beside;
 }
 
 QString Leafmire() {
@@ -47,7 +56,7 @@ QString Leafmire() {
 }
 
 bool HelpAvailable() {
-  return IsFile(HelpFile()) && IsFile(Leafmire());
+  return IsFile(HelpFile());
 }
 
 QString ShellArgument(const QString& fileName) {
@@ -63,13 +72,19 @@ bool ShellExec(const QString& program, const QString& arguments) {
 
 void ShowHelp() {
   const QString guide = HelpFile();
-  const QString viewer = Leafmire();
-  if (!IsFile(guide) || !IsFile(viewer)) {
+  if (!IsFile(guide)) {
     Beep();
     return;
   }
-  // A viewer that does not start is not reported.
-  ShellExec(viewer, ShellArgument(guide));
+  // A viewer or browser that does not start is not reported.
+  const QString viewer = Leafmire();
+  if (IsFile(viewer)) {
+    ShellExec(viewer, ShellArgument(guide));
+    return;
+  }
+  const QFileInfo info(guide);
+  const QString text = info.path() + u'/' + info.completeBaseName() + kBrowserExtension;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(IsFile(text) ? text : guide));
 }
 
 void SetHelpFolder(const QString& folder) {

@@ -13,7 +13,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 
+#include "app/command_guard.h"
 #include "app/common.h"
 #include "app/elided_label.h"
 #include "app/file_dialogs.h"
@@ -24,6 +26,8 @@
 #include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/window_tokenizer.h"
+#include "core/decode.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/program_files.h"
 #include "core/renumber_program.h"
@@ -36,9 +40,17 @@ namespace {
 const QString kConfig = QStringLiteral("CONFIG");
 const QString kLoadDir = QStringLiteral("LoadDir");
 const QString kSaveDir = QStringLiteral("SaveDir");
-const QString kOpenFilter = QStringLiteral(
-    "All Supported Files (*.BAS *.TXT *.TAP);;ZX Spectrum Next BASIC files (*.BAS);;"
-    "ZX Spectrum Next TAPE files (*.TAP);;Text Files (*.TXT)");
+
+// The file types of the open dialog; each matches its extensions in any letter case.
+QString OpenFilter() {
+  return QStringList{
+      NameFilter(QStringLiteral("All Supported Files"),
+                 {QStringLiteral("BAS"), QStringLiteral("TXT"), QStringLiteral("TAP")}),
+      NameFilter(QStringLiteral("ZX Spectrum Next BASIC files"), {QStringLiteral("BAS")}),
+      NameFilter(QStringLiteral("ZX Spectrum Next TAPE files"), {QStringLiteral("TAP")}),
+      NameFilter(QStringLiteral("Text Files"), {QStringLiteral("TXT")}), AllFilesFilter()}
+      .join(QStringLiteral(";;"));
+}
 
 std::string Utf8(const QString& text) {
   return text.toStdString();
@@ -113,6 +125,14 @@ void TMainForm::LoadBtnClick() {
   RenumBtn->setEnabled(true);
   SetEditable(!image);
   SetEdited(false);
+  ResultText = PreText;
+  Unsaved = false;
+}
+
+void TMainForm::LoadDroppedFile(const QString& fileName) {
+  // As choosing the name in the source box (its remembered target comes back), then Load.
+  SourceFile->setEditText(fileName);
+  RunBusyCommand([this] { LoadBtnClick(); });
 }
 
 void TMainForm::RenumBtnClick() {
@@ -146,12 +166,18 @@ void TMainForm::RenumBtnClick() {
 void TMainForm::SaveBtnClick() {
   const QString target = TargetFile->text();
   TProgramToSave program;
+  // The renumbered image exactly while no edit came after the renumbering (SetEdited empties
+  // it); the listing is the one the user sees as the result.
   if (!RenumBAS.empty()) {
     program.Image = RenumBAS;
     program.Info = RenumInfo;
   }
   program.Version = Header;
-  program.Lines = Lines(*PostText);
+  program.Lines = Lines(*ResultText);
+  // An empty file would replace the target with nothing.
+  if (std::ranges::all_of(program.Lines,
+                          [](const std::u16string& line) { return TrimView(line).empty(); }))
+    throw EFailure(msg::NothingToSave());
   TSaveOptions options;
   options.Pad = PadOutput->isChecked();
   options.AskTapeExists = [] {
@@ -169,15 +195,23 @@ void TMainForm::SaveBtnClick() {
     if (!TokenizerClient) TokenizerClient = std::make_unique<net::TTokenizerClient>();
     options.External = TokenizerClient->Seam(tokenizerUI, program.Lines);
   }
-  if (SaveProgram(Utf8(target), program, options) != TSaveResult::Saved) return;
+  const TSaveResult result = SaveProgram(Utf8(target), program, options);
+  if (result == TSaveResult::NothingToSave) {
+    // The external tokenizer says itself why it gave nothing (refused, lines it cannot take).
+    if (tokenizerUI.Told()) return;
+    throw EFailure(msg::NothingToSave());
+  }
+  // A declined question about an existing tape was the user's own answer.
+  if (result != TSaveResult::Saved) return;
   SetSaveEnabled(false);
+  Unsaved = false;
   Information(QString::fromStdString(msg::SavedTo(Utf8(target))));
   SaveTarget(*this, SourceFile->currentText());
 }
 
 void TMainForm::SourceBtnClick() {
   QString folder = ReadDirectory(kConfig, kLoadDir, ProgramFolder());
-  const QString chosen = OpenFileName(this, WithoutSeparator(folder), kOpenFilter);
+  const QString chosen = OpenFileName(this, WithoutSeparator(folder), OpenFilter());
   if (chosen.isEmpty()) return;
   const QString name = PlaceInFolder(chosen, folder);
   WriteDirectory(kConfig, kLoadDir, folder);

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -15,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/command_guard.h"
@@ -71,6 +75,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   setFont(tahoma);
   resize(kClientSize);
   BuildLayout();
+  ResultText = PreText;
   ConnectEvents();
   FormCreate();
 }
@@ -241,11 +246,21 @@ void TMainForm::ConnectEvents() {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { RunCommand([&] { (this->*handler)(); }); });
   };
-  command(LoadBtn, &TMainForm::LoadBtnClick);
-  command(RenumBtn, &TMainForm::RenumBtnClick);
-  command(SaveBtn, &TMainForm::SaveBtnClick);
-  command(SaveBtn2, &TMainForm::SaveBtnClick);
-  command(SourceBtn, &TMainForm::SourceBtnClick);
+  // The commands that work on files and listings show the wait cursor while they run.
+  auto busyCommand = [this](QPushButton* button, void (TMainForm::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunBusyCommand([&] { (this->*handler)(); }); });
+  };
+  busyCommand(LoadBtn, &TMainForm::LoadBtnClick);
+  connect(RenumBtn, &QPushButton::clicked, this, [this] {
+    RunBusyCommand([this] {
+      RenumBtnClick();
+      Renumbered();
+    });
+  });
+  busyCommand(SaveBtn, &TMainForm::SaveBtnClick);
+  busyCommand(SaveBtn2, &TMainForm::SaveBtnClick);
+  busyCommand(SourceBtn, &TMainForm::SourceBtnClick);
   command(TargetBtn, &TMainForm::TargetBtnClick);
   command(EditBtn, &TMainForm::EditBtnClick);
   command(CloseBtn, &TMainForm::CloseBtnClick);
@@ -266,7 +281,11 @@ void TMainForm::ConnectEvents() {
             [this, choice] { RunCommand([this, choice] { TokenizerClick(choice); }); });
   for (TListingEditor* editor : {PreText, PostText})
     connect(editor, &QPlainTextEdit::textChanged, this,
-            [this] { RunCommand([this] { TextChanged(); }); });
+            [this, editor] { RunCommand([this, editor] { TextChanged(*editor); }); });
+  // Enter in the source box loads, as Load would (keypad Enter does nothing, as everywhere).
+  connect(SourceFile->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (LoadBtn->isEnabled() && LoadBtn->isVisible()) LoadBtn->click();
+  });
 
   // F1 without Shift, Alt or Ctrl; the window sees it before its controls do.
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -274,6 +293,35 @@ void TMainForm::ConnectEvents() {
   connect(help, &QShortcut::activated, this, [this] {
     if (HelpBtn->isEnabled() && HelpBtn->isVisible()) HelpBtn->click();
   });
+
+  // Ctrl+O browses for a source, Ctrl+R renumbers, Ctrl+S saves: each clicks its button, which
+  // does nothing while the button is disabled or hidden. Ctrl+S uses whichever Save is shown.
+  const struct {
+    QKeySequence keys;
+    std::vector<QPushButton*> buttons;
+  } shortcuts[] = {{QKeySequence(Qt::CTRL | Qt::Key_O), {SourceBtn}},
+                   {QKeySequence(Qt::CTRL | Qt::Key_R), {RenumBtn}},
+                   {QKeySequence(Qt::CTRL | Qt::Key_S), {SaveBtn, SaveBtn2}}};
+  for (const auto& [keys, buttons] : shortcuts) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [buttons] {
+      for (QPushButton* button : buttons) {
+        if (button->isEnabled() && button->isVisible()) {
+          button->click();
+          return;
+        }
+      }
+    });
+  }
+
+  // A file dropped anywhere on the window loads, also over the controls that take dropped
+  // text themselves (they would insert the file's address).
+  setAcceptDrops(true);
+  for (QWidget* target :
+       {static_cast<QWidget*>(PreText->viewport()), static_cast<QWidget*>(PostText->viewport()),
+        static_cast<QWidget*>(SourceFile->lineEdit()), static_cast<QWidget*>(TargetFile)})
+    target->installEventFilter(this);
 }
 
 void TMainForm::FormCreate() {
@@ -306,6 +354,56 @@ void TMainForm::UpdateCaption() {
 bool TMainForm::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && !Loaded) FormActivate();
   return QWidget::event(e);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+  return HandleFileDrop(e) || QWidget::eventFilter(watched, e);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+  if (!HandleFileDrop(e)) QWidget::dragEnterEvent(e);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* e) {
+  if (!HandleFileDrop(e)) QWidget::dragMoveEvent(e);
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+  if (!HandleFileDrop(e)) QWidget::dropEvent(e);
+}
+
+// Takes the drag-and-drop events that carry a file: they are accepted, and the drop loads it.
+// Anything else is left to the control it is meant for.
+bool TMainForm::HandleFileDrop(QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(e);
+  const QString file = DroppedFile(drop->mimeData());
+  if (file.isEmpty()) return false;
+  if (drop->possibleActions() & Qt::CopyAction) drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop) {
+    activateWindow();
+    LoadDroppedFile(file);
+  }
+  return true;
+}
+
+QString TMainForm::DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  // However the window is closed: Close, its close box, Alt+F4, the window menu.
+  if (Unsaved && !ConfirmDefNo(QString::fromStdString(msg::UnsavedDataCloseAnyway()))) {
+    e->ignore();
+    return;
+  }
+  e->accept();
 }
 
 void TMainForm::FormActivate() {
@@ -359,9 +457,16 @@ void TMainForm::SetErrMsg(const QString& text) {
   QApplication::beep();
 }
 
-void TMainForm::TextChanged() {
+void TMainForm::TextChanged(TListingEditor& editor) {
   SetEdited(true);
   SetSaveEnabled(true);
+  ResultText = &editor;
+  Unsaved = true;
+}
+
+void TMainForm::Renumbered() {
+  ResultText = PostText;
+  Unsaved = true;
 }
 
 void TMainForm::EditBtnClick() {
@@ -373,10 +478,8 @@ void TMainForm::PageControlChange() {
 }
 
 void TMainForm::CloseBtnClick() {
-  if (SaveBtn->isEnabled() && !ConfirmDefNo(QString::fromStdString(msg::UnsavedDataCloseAnyway())))
-    return;
-  close();
-  QApplication::quit();
+  // The question about unsaved work is the close event's, as for the close box.
+  if (close()) QApplication::quit();
 }
 
 void TMainForm::HelpBtnClick() {

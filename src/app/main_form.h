@@ -12,6 +12,7 @@
 #include "core/program_image.h"
 
 class QCheckBox;
+class QMimeData;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +80,11 @@ class TMainForm : public QWidget {
   std::optional<TImage> HexMem;  // the image of the loaded .BAS or .TAP program
   TImage RenumBAS;               // the renumbered image; empty once the listing is edited
   bool vEdited = false;
+  // The editor whose listing is the result a save writes: "Post-Renumber" after a renumbering,
+  // else the editor the user changed last ("Pre-Renumber" after a load).
+  TListingEditor* ResultText = nullptr;
+  // A renumbering or an edit has not been saved since; closing the window then asks.
+  bool Unsaved = false;
   bool Loaded = false;    // set at the first activation
   THeaderVersion Header;  // Iss and Ver of the last accepted .BAS header
   // Program length and autostart line of HexMem from its container header; none for a .BAS
@@ -101,7 +107,7 @@ class TMainForm : public QWidget {
   void SetErrMsg(const QString& text);
 
   // Event handlers.
-  void TextChanged();
+  void TextChanged(TListingEditor& editor);
   void EditBtnClick();
   void PageControlChange();
   void CloseBtnClick();
@@ -113,11 +119,17 @@ class TMainForm : public QWidget {
   // Commands.
   void LoadBtnClick();
   void RenumBtnClick();
+  // After a successful renumbering: its listing is the unsaved result.
+  void Renumbered();
   void SaveBtnClick();
   void SourceBtnClick();
   void TargetBtnClick();
   void TargetFileChange();
   void NewOutputClick();
+  // A file dropped on the window is loaded as if chosen in the source box and loaded.
+  void LoadDroppedFile(const QString& fileName);
+  // The first local file among dropped data that names an existing file; empty when none.
+  static QString DroppedFile(const QMimeData* data);
 
   // The listing of an editor, one string per line.
   static TListing Lines(const TListingEditor& editor);
@@ -129,6 +141,11 @@ class TMainForm : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildLayout();
@@ -137,6 +154,7 @@ class TMainForm : public QWidget {
   void ShowPageControl();
   void ShowPostSheet();
   void FixSourceRow();
+  bool HandleFileDrop(QEvent* event);
 
   TSelectForm* SelectForm = nullptr;
 };

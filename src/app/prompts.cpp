@@ -43,15 +43,6 @@ class TKeypadEnterFilter : public QObject {
   }
 };
 
-// The normal arrow for the time a box is open; Qt keeps the stack of saved shapes.
-class TArrowCursor {
- public:
-  TArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-  ~TArrowCursor() { QApplication::restoreOverrideCursor(); }
-  TArrowCursor(const TArrowCursor&) = delete;
-  TArrowCursor& operator=(const TArrowCursor&) = delete;
-};
-
 QString DisplayText(const QString& text) {
   QString shownText = text;
   shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -198,10 +189,19 @@ int Ask(const QString& caption, const QString& prompt, const QStringList& button
     const int answer = ScriptedAnswer({TPromptKind::Ask, caption, prompt, buttons, defaultIndex});
     return answer == kDefaultAnswer ? defaultIndex : answer;
   }
+  TArrowCursor arrow;
   auto form = CreateMessageDialog(caption, prompt, TMsgDlgType::Confirmation, buttons, defaultIndex,
                                   cancelIndex);
   form->exec();
   return AskResult(*form);
+}
+
+TArrowCursor::TArrowCursor() {
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+TArrowCursor::~TArrowCursor() {
+  QApplication::restoreOverrideCursor();
 }
 
 void InitPrompts(QApplication& app) {

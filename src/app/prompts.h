@@ -56,6 +56,16 @@ void InitPrompts(QApplication& app);
 // Moves the pointer to the centre of `control` when MouseSnap is on.
 void Snap(QWidget* control);
 
+// The normal arrow for the time a box or dialog is open, also over a busy command's wait cursor;
+// Qt keeps the stack of saved shapes.
+class TArrowCursor {
+ public:
+  TArrowCursor();
+  ~TArrowCursor();
+  TArrowCursor(const TArrowCursor&) = delete;
+  TArrowCursor& operator=(const TArrowCursor&) = delete;
+};
+
 // ---- The script seam ----
 
 enum class TPromptKind { Error, Information, Confirm, Ask, Select };

@@ -112,6 +112,7 @@ int TSelectForm::Execute(const QStringList& texts, int start) {
     // Enter does nothing while OK is disabled; the script then gives up like Escape.
     return OkBtn->isEnabled() ? Chosen(QDialog::Accepted) : 0;
   }
+  TArrowCursor arrow;
   return Chosen(exec());
 }
 

@@ -14,6 +14,7 @@
 namespace quorrin {
 
 void TWindowTokenizerUI::ErrorMsg(const std::string& text) {
+  told_ = true;
   quorrin::ErrorMsg(QString::fromStdString(text), TMsgDlgBtn::Abort);
 }
 
@@ -22,17 +23,18 @@ void TWindowTokenizerUI::SetErrMsg(const std::string& text) {
 }
 
 void TWindowTokenizerUI::PutCaret(const net::TCaretPlace& place) {
-  form_.PageControl->setCurrentWidget(form_.PostSheet);
+  // The listing that was sent is the one the save writes.
+  TListingEditor& editor = *form_.ResultText;
+  form_.PageControl->setCurrentWidget(&editor == form_.PreText ? form_.PreSheet : form_.PostSheet);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const QTextBlock block =
-      form_.PostText->document()->findBlockByNumber(static_cast<int>(place.Line));
+  const QTextBlock block = editor.document()->findBlockByNumber(static_cast<int>(place.Line));
   if (!block.isValid()) return;
   QTextCursor cursor(block);
   // The column counts UTF-16 units, as a QString does; it stays inside the line.
   const int column = std::min(static_cast<int>(place.Column), block.length() - 1);
   cursor.setPosition(block.position() + column);
-  form_.PostText->setTextCursor(cursor);
-  form_.PostText->setFocus();
+  editor.setTextCursor(cursor);
+  editor.setFocus();
 }
 
 std::string TWindowTokenizerUI::InternalCaption() const {

@@ -2,7 +2,7 @@
 // The window's side of the external tokenizer: the service's notices in error boxes, the search's
 // progress note in the error label, a busy cursor while requests are under way, the window
 // repainted (user input held back) while it waits, and the caret on the first offending line of
-// the "Post-Renumber" editor.
+// the editor whose listing was sent (the result the save writes).
 
 #include "net/tokenizer_client.h"
 
@@ -21,8 +21,12 @@ class TWindowTokenizerUI : public net::TTokenizerUI {
   void Busy(bool on) override;
   void KeepAlive() override;
 
+  // An error box was shown: an empty result then has been explained to the user already.
+  bool Told() const { return told_; }
+
  private:
   TMainForm& form_;
+  bool told_ = false;
 };
 
 }  // namespace quorrin

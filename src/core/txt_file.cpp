@@ -17,6 +17,7 @@ constexpr std::uint8_t kUtf16BeBom[] = {0xFE, 0xFF};
 constexpr char16_t kFirstBlockGraphic = 0x80;
 constexpr char16_t kLastBlockGraphic = 0x8F;
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kLastAnsiCharacter = 0xFF;
 
 bool StartsWithBytes(std::span<const std::uint8_t> data, std::span<const std::uint8_t> prefix) {
   return data.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data.begin());
@@ -60,6 +61,16 @@ TListing SplitLines(std::u16string_view text) {
   return lines;
 }
 
+// True when the 8-bit page cannot carry the text: a character beyond it (the user-defined
+// graphics shown as circled letters, any other script), or a start that reads as a byte-order
+// mark in 8-bit form.
+bool NeedsUnicode(std::u16string_view text) {
+  if (std::ranges::any_of(text, [](char16_t c) { return c > kLastAnsiCharacter; })) return true;
+  for (const std::u16string_view mark : {u"\u00EF\u00BB\u00BF", u"\u00FF\u00FE", u"\u00FE\u00FF"})
+    if (text.starts_with(mark)) return true;
+  return false;
+}
+
 }  // namespace
 
 TListing ParseTXT(std::span<const std::uint8_t> file) {
@@ -80,22 +91,32 @@ TListing ParseTXT(std::span<const std::uint8_t> file) {
 std::vector<std::uint8_t> BuildTXT(const TListing& lines) {
   InitUnicode();
   const auto& spectrum = Spectrum();
-  std::vector<std::uint8_t> out;
+  std::u16string text;
   for (std::u16string line : lines) {
     UnpackTokens(line);
     for (auto& c : line) {
       const auto it = spectrum.find(c);
       if (it != spectrum.end()) c = it->second;
     }
-    const std::string bytes = Utf16ToAnsi(line);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    out.push_back('\r');
-    out.push_back('\n');
+    text += line;
+    text += u"\r\n";
   }
+
+  // 8-bit as the machine's tools expect it whenever that loses nothing; else UTF-8 behind the
+  // mark that the reader honours.
+  if (!NeedsUnicode(text)) {
+    const std::string bytes = Utf16ToAnsi(text);
+    return {bytes.begin(), bytes.end()};
+  }
+  const std::string utf8 = Utf16ToUtf8(text);
+  std::vector<std::uint8_t> out(std::begin(kUtf8Bom), std::end(kUtf8Bom));
+  out.insert(out.end(), utf8.begin(), utf8.end());
   return out;
 }
 
-TListing LoadTXT(const std::string& path) { return ParseTXT(ReadFileBytes(path)); }
+TListing LoadTXT(const std::string& path) {
+  return ParseTXT(ReadFileBytes(path));
+}
 
 void SaveTXT(const std::string& path, const TListing& lines) {
   WriteFileAtomic(path, BuildTXT(lines));

@@ -1,5 +1,6 @@
 // Help starts the guide viewer, a real process: a stand-in script written by the test records
-// its arguments and working folder. Without the guide or the viewer there is only a beep.
+// its arguments and working folder. Without the viewer the guide opens with the desktop's default
+// handler; without the guide there is only a beep.
 
 #include "app/help.h"
 
@@ -101,7 +102,19 @@ TEST(HelpArguments, NamesWithBlanksOrShellCharactersAreQuoted) {
 TEST_F(HelpTest, GuideAndViewerAreFoundBesideTheProgram) {
   SetHelpFolder(QString());
   const QString program = QString::fromStdString(velmora::XPATH());
-  EXPECT_EQ(HelpFile(), program + QString::fromStdString(velmora::ProgramName()) + ".gdz");
+  const QString name = QString::fromStdString(velmora::ProgramName()) + ".gdz";
+  EXPECT_EQ(HelpFile(), program + name);
+
+  // An installed program finds its guide in share/quorrin beside its bin folder, unless one
+  // lies beside the program itself.
+  QDir().mkpath(scratch.Path("usr/bin"));
+  QDir().mkpath(scratch.Path("usr/share/quorrin"));
+  SetHelpFolder(scratch.Path("usr/bin/"));
+  EXPECT_EQ(HelpFile(), scratch.Path("usr/bin/") + name) << "neither exists";
+  test::WriteBytes(scratch.Path("usr/share/quorrin/") + name, {'g'});
+  EXPECT_EQ(HelpFile(), scratch.Path("usr/share/quorrin/") + name);
+  test::WriteBytes(scratch.Path("usr/bin/") + name, {'g'});
+  EXPECT_EQ(HelpFile(), scratch.Path("usr/bin/") + name);
 
   const QString folder = scratch.Path("program dir/");
   SetHelpFolder(folder);
@@ -143,8 +156,28 @@ TEST_F(HelpTest, HelpStartsTheViewerWithTheGuide) {
   EXPECT_TRUE(PromptsShown().empty());
 }
 
-TEST_F(HelpTest, WithoutAViewerHelpIsDisabledAndF1DoesNothing) {
+TEST_F(HelpTest, WithoutAViewerHelpOpensTheGuideWithTheDesktopsHandler) {
   WriteGuide();
+  Open();
+  EXPECT_TRUE(form->HelpBtn->isEnabled());
+  QTextBrowser handler;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "setSource");
+  // The guide's HTML text beside it, which every browser opens; without it the guide itself.
+  const QString html = scratch.Path("program dir/") +
+                       QString::fromStdString(velmora::ProgramName()) + QStringLiteral(".html");
+  test::WriteBytes(html, {'<', 'p', '>'});
+  const int beeps = BeepCount();
+  form->HelpBtn->click();
+  EXPECT_EQ(handler.source(), QUrl::fromLocalFile(html));
+  QFile::remove(html);
+  form->HelpBtn->click();
+  EXPECT_EQ(handler.source(), QUrl::fromLocalFile(HelpFile()));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(BeepCount(), beeps);
+}
+
+TEST_F(HelpTest, WithoutAGuideHelpIsDisabledAndF1DoesNothing) {
+  StandInViewer();
   Open();
   EXPECT_FALSE(form->HelpBtn->isEnabled());
   form->show();
@@ -154,14 +187,10 @@ TEST_F(HelpTest, WithoutAViewerHelpIsDisabledAndF1DoesNothing) {
   const int beeps = BeepCount();
   QTest::keyClick(form.get(), Qt::Key_F1);
   EXPECT_EQ(BeepCount(), beeps);
-  // Without a guide the same, whatever viewer is configured.
-  QFile::remove(HelpFile());
-  StandInViewer();
-  select.reset();
-  Open();
-  EXPECT_FALSE(form->HelpBtn->isEnabled());
   ShowHelp();
   EXPECT_EQ(BeepCount(), beeps + 1);
+  QTest::qWait(300);
+  EXPECT_FALSE(QFile::exists(Record()));
 }
 
 TEST(HelpLinks, OnlyAddressesWithASchemeOpen) {

@@ -27,101 +27,19 @@
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
 #include "app_test_support.h"
-#include "window_settings.h"
 #include "core/plus3dos.h"
 #include "core/tape.h"
+#include "main_form_fixture.h"
 
 namespace quorrin {
 namespace {
 
 using test::ImageOf;
+using test::kProgram;
+using test::kRenumbered;
+using test::MainFormTest;
 using test::ReadBytes;
 using test::WriteBytes;
-
-// 5 PRINT "A"   7 GO TO 5 (a numeric literal 5)
-const TImage kProgram = ImageOf({{5, "\xF5\"A\""},
-                                 {7, std::string("\xEC"
-                                                 "5\x0E\x00\x00\x05\x00\x00",
-                                                 8)}});
-// The same renumbered with step 10, the reference written as "%10".
-const TImage kRenumbered = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}});
-
-class MainFormTest : public ::testing::Test {
- public:
-  void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    WriteBytes(scratch.Path("prog.bas"),
-               BuildBAS(kProgram, {1, 0}, TProgramInfo::ForImage(kProgram.size()), false));
-    WriteBytes(scratch.Path("prog.tap"),
-               BuildTapeProgram(kProgram, u"prog", TProgramInfo::ForImage(kProgram.size())));
-    WriteBytes(scratch.Path("prog.txt"), Bytes("  5 PRINT \"A\"\r\n  7 GO TO 5\r\n"));
-  }
-  void TearDown() override {
-    select.reset();
-    form.reset();
-  }
-
-  static std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-  }
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
-  void Load(const QString& fileName) {
-    Find<QComboBox>("SourceFile")
-        ->setEditText(fileName.isEmpty() ? fileName : scratch.Path(fileName));
-    Click("LoadBtn");
-  }
-  void Target(const QString& fileName) {
-    Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName));
-  }
-  QString Text(const char* editor) { return Find<QPlainTextEdit>(editor)->toPlainText(); }
-  const std::vector<TPromptRecord>& Prompts() { return PromptsShown(); }
-
-  // Every column of the state table, as one line that reads well in a failure.
-  QString State() {
-    auto on = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-    auto* tabs = Find<QTabWidget>("PageControl");
-    QString shown = QStringLiteral("hidden");
-    if (!tabs->isHidden()) {
-      shown.clear();
-      for (const char* sheet : {"BinSheet", "PreSheet", "PostSheet"})
-        if (tabs->isTabVisible(tabs->indexOf(Find(sheet))))
-          shown += QString::fromLatin1(sheet).left(3);
-      shown += QStringLiteral(">") + tabs->currentWidget()->objectName().left(3);
-    }
-    return QStringLiteral(
-               "tabs=%1 save=%2%3 renum=%4 writable=%5 allowEdit=%6 tokenizer=%7%8 edited=%9 "
-               "image=%10 renumbas=%11 pad=%12 save2shown=%13 targetRow=%14")
-        .arg(shown, on(Find("SaveBtn")->isEnabled()), on(Find("SaveBtn2")->isEnabled()),
-             on(Find("RenumBtn")->isEnabled()), on(!Find<QPlainTextEdit>("PreText")->isReadOnly()),
-             on(!Find("EditBtn")->isHidden()),
-             on(Find("InternalTokenizer")->isEnabled()) +
-                 on(Find("ExternalTokenizer")->isEnabled()) + on(Find("TokenizerLbl")->isEnabled()),
-             on(!Find("TokenizerLink")->isHidden()), on(form->vEdited))
-        .arg(on(form->HexMem.has_value()), on(!form->RenumBAS.empty()),
-             on(Find("PadOutput")->isEnabled()), on(!Find("SaveBtn2")->isHidden()),
-             on(Find("TargetFile")->isEnabled()));
-  }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
-};
 
 TEST_F(MainFormTest, EveryEventLeavesTheStateOfItsRow) {
   struct TRow {
@@ -469,51 +387,192 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
   }
 }
 
-TEST_F(MainFormTest, CloseAsksOnlyWhileTheOutputRowSaveIsEnabled) {
+TEST_F(MainFormTest, SaveWritesTheListingTheUserSeesAsTheResult) {
+  auto edit = [](MainFormTest& t, const char* editor, const char* line) {
+    if (!t.Find("EditBtn")->isHidden()) t.Click("EditBtn");
+    t.Find<QPlainTextEdit>(editor)->appendPlainText(QString::fromLatin1(line));
+  };
+  const TImage withStop = ImageOf({{5, "\xF5\"A\""},
+                                   {7, std::string("\xEC"
+                                                   "5\x0E\x00\x00\x05\x00\x00",
+                                                   8)},
+                                   {9, "\xE2"}});
   struct TCase {
     const char* situation;
-    std::function<void(MainFormTest&)> before;
-    int answer;
-    bool asks;
-    bool closes;
+    const char* target;
+    std::function<void(MainFormTest&)> act;
+    std::vector<std::uint8_t> expected;
   } cases[] = {
-      {"nothing to save", [](MainFormTest&) {}, kDefaultAnswer, false, true},
-      {"unsaved, Enter keeps it open",
-       [](MainFormTest& t) {
-         t.Target("o.bas");
+      {"an edited image, never renumbered", "out.txt",
+       [&](MainFormTest& t) {
+         t.Load("prog.bas");
+         edit(t, "PreText", "   9 STOP");
+       },
+       Bytes("#program prog\r\n   5 PRINT \"A\"\r\n   7 GO TO 5\r\n   9 STOP\r\n")},
+      {"the same as .BAS", "out.bas",
+       [&](MainFormTest& t) {
+         t.Load("prog.bas");
+         edit(t, "PreText", "   9 STOP");
+       },
+       BuildBAS(withStop, {1, 0}, TProgramInfo::ForImage(withStop.size()), false)},
+      {"Pre-Renumber edited after renumbering", "out.txt",
+       [&](MainFormTest& t) {
          t.Load("prog.bas");
          t.Click("RenumBtn");
+         edit(t, "PreText", "   9 STOP");
        },
-       kDefaultAnswer, true, false},
-      {"unsaved, Yes closes",
-       [](MainFormTest& t) {
-         t.Target("o.bas");
+       Bytes("#program prog\r\n   5 PRINT \"A\"\r\n   7 GO TO 5\r\n   9 STOP\r\n")},
+      {"renumbered after the edit", "out.txt",
+       [&](MainFormTest& t) {
          t.Load("prog.bas");
+         edit(t, "PreText", "   9 STOP");
          t.Click("RenumBtn");
        },
-       DefaultReply(TMsgDlgBtn::Yes), true, true},
-      {"output row off",
-       [](MainFormTest& t) {
-         t.Target("o.bas");
+       Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n  30 STOP\r\n")},
+      {"Post-Renumber edited", "out.txt",
+       [&](MainFormTest& t) {
          t.Load("prog.bas");
          t.Click("RenumBtn");
-         t.Click("NewOutput");
+         edit(t, "PostText", "  30 STOP");
        },
-       kDefaultAnswer, false, true},
+       Bytes("#program prog\r\n  10 PRINT \"A\"\r\n  20 GO TO %10\r\n  30 STOP\r\n")},
+      {"a renumbered listing", "out.txt",
+       [](MainFormTest& t) {
+         t.Load("prog.txt");
+         t.Click("RenumBtn");
+       },
+       Bytes("  10 PRINT \"A\"\r\n  20 GO TO %10\r\n")},
+      {"typed into an empty listing", "out.txt",
+       [&](MainFormTest& t) {
+         t.Load(QString());
+         edit(t, "PreText", "10 PRINT");
+       },
+       Bytes("10 PRINT\r\n")},
+      // User-defined graphics survive: the file is UTF-8 then.
+      {"a listing with a user-defined graphic", "out.txt",
+       [](MainFormTest& t) {
+         t.Load(QString());
+         t.Find<QPlainTextEdit>("PreText")->setPlainText(QStringLiteral("36 PRINT \"ⒶⒷ█\""));
+       },
+       Bytes("\xEF\xBB\xBF"
+             "36 PRINT \"\xE2\x92\xB6\xE2\x92\xB7\xC2\x8F\"\r\n")},
   };
   for (const TCase& c : cases) {
     TearDown();
     SetUp();
-    c.before(*this);
+    Target(QString::fromLatin1(c.target));
+    c.act(*this);
     ClearPromptsShown();
-    QueueAnswer(c.answer);
-    Click("CloseBtn");
-    EXPECT_EQ(!Prompts().empty(), c.asks) << c.situation;
-    if (c.asks) {
-      EXPECT_EQ(Prompts()[0].Text, QStringLiteral("You have unsaved data. Close anyway?"));
-      EXPECT_EQ(Prompts()[0].DefaultIndex, 1) << "No is the default";
+    ASSERT_TRUE(Find("SaveBtn")->isEnabled()) << c.situation;
+    Click("SaveBtn");
+    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), c.expected) << c.situation;
+    ASSERT_EQ(Prompts().size(), 1u) << c.situation;
+    EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information) << c.situation;
+  }
+}
+
+TEST_F(MainFormTest, ASaveThatWritesNothingSaysWhy) {
+  // A program name alone is no program, yet text; a cleared listing holds nothing at all.
+  const struct {
+    const char* target;
+    const char* listing;
+  } cases[] = {
+      {"out.bas", "#program x"}, {"out.tap", "#program x"}, {"out.bas", ""}, {"out.txt", ""}};
+  const std::vector<std::uint8_t> old = Bytes("an older file");
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.target) + " \"" + c.listing + "\"";
+    WriteBytes(scratch.Path(QString::fromLatin1(c.target)), old);
+    Target(QString::fromLatin1(c.target));
+    Load(QString());
+    Find<QPlainTextEdit>("PreText")->setPlainText(QStringLiteral("10 PRINT"));
+    Find<QPlainTextEdit>("PreText")->setPlainText(QString::fromLatin1(c.listing));
+    ClearPromptsShown();
+    Click("SaveBtn");
+    ASSERT_EQ(Prompts().size(), 1u) << what;
+    EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Error) << what;
+    EXPECT_EQ(Prompts()[0].Text,
+              QStringLiteral("Nothing to save: the listing holds no program lines"))
+        << what;
+    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), old) << what;
+    EXPECT_TRUE(Find("SaveBtn")->isEnabled()) << what;
+  }
+}
+
+TEST_F(MainFormTest, ClosingWithUnsavedWorkAsksHoweverTheWindowIsClosed) {
+  auto renumbered = [](MainFormTest& t) {
+    t.Target("o.bas");
+    t.Load("prog.bas");
+    t.Click("RenumBtn");
+  };
+  struct TSituation {
+    const char* name;
+    std::function<void(MainFormTest&)> before;
+    bool unsaved;
+  } situations[] = {
+      {"nothing done", [](MainFormTest&) {}, false},
+      {"loaded only", [](MainFormTest& t) { t.Load("prog.txt"); }, false},
+      {"renumbered", renumbered, true},
+      {"renumbered, Pre-Renumber shown",
+       [&](MainFormTest& t) {
+         renumbered(t);
+         t.Find<QTabWidget>("PageControl")->setCurrentWidget(t.Find("PreSheet"));
+       },
+       true},
+      {"renumbered, output row off",
+       [&](MainFormTest& t) {
+         renumbered(t);
+         t.Click("NewOutput");
+       },
+       true},
+      {"edited",
+       [](MainFormTest& t) {
+         t.Load("prog.txt");
+         t.Find<QPlainTextEdit>("PreText")->appendPlainText("  9 STOP");
+       },
+       true},
+      {"saved",
+       [&](MainFormTest& t) {
+         renumbered(t);
+         t.Click("SaveBtn");
+       },
+       false},
+      {"edited after saving",
+       [&](MainFormTest& t) {
+         renumbered(t);
+         t.Click("SaveBtn");
+         t.Click("EditBtn");
+         t.Find<QPlainTextEdit>("PostText")->appendPlainText("  30 STOP");
+       },
+       true},
+  };
+  struct TWay {
+    const char* name;
+    std::function<void(MainFormTest&)> close;
+  } ways[] = {
+      {"Close button", [](MainFormTest& t) { t.Click("CloseBtn"); }},
+      // What the close box and Alt+F4 do: the window system asks the window to close.
+      {"close box", [](MainFormTest& t) { t.form->windowHandle()->close(); }},
+  };
+  for (const TSituation& s : situations) {
+    for (const TWay& way : ways) {
+      for (const int answer : {kDefaultAnswer, DefaultReply(TMsgDlgBtn::Yes)}) {
+        TearDown();
+        SetUp();
+        s.before(*this);
+        ClearPromptsShown();
+        QueueAnswer(answer);
+        way.close(*this);
+        const std::string what = std::string(s.name) + ", " + way.name;
+        ASSERT_EQ(Prompts().size(), s.unsaved ? 1u : 0u) << what;
+        if (s.unsaved) {
+          EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Confirm) << what;
+          EXPECT_EQ(Prompts()[0].Text, QStringLiteral("You have unsaved data. Close anyway?"));
+          EXPECT_EQ(Prompts()[0].DefaultIndex, 1) << "No is the default";
+        }
+        const bool closes = !s.unsaved || answer != kDefaultAnswer;
+        EXPECT_EQ(form->isHidden(), closes) << what;
+      }
     }
-    EXPECT_EQ(form->isHidden(), c.closes) << c.situation;
   }
 }
 

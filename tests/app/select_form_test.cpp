@@ -18,8 +18,8 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app_test_support.h"
-#include "window_settings.h"
 #include "core/tape.h"
+#include "window_settings.h"
 
 namespace quorrin {
 namespace {

@@ -2,16 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 
+#include "core/charmap.h"
+#include "core/decode.h"
+#include "core/encode.h"
+#include "core/errors.h"
+#include "core/program_files.h"
 #include "core/scratch_folder.h"
+#include "core/text.h"
+#include "test_paths.h"
 
 namespace quorrin {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes B(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 TEST(TxtFile, EveryKindOfLineEndEndsALine) {
   const struct {
@@ -38,7 +49,9 @@ TEST(TxtFile, ByteOrderMarkChoosesTheEncoding) {
     Bytes file;
     TListing lines;
   } cases[] = {
-      {"UTF-8", {0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9, 0xE2, 0x96, 0x92, '\n', 'b'}, {u"a\u00e9\u2592", u"b"}},
+      {"UTF-8",
+       {0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9, 0xE2, 0x96, 0x92, '\n', 'b'},
+       {u"a\u00e9\u2592", u"b"}},
       {"UTF-16 LE", {0xFF, 0xFE, 'a', 0, 0x92, 0x25, '\r', 0, '\n', 0, 'b', 0}, {u"a\u2592", u"b"}},
       {"UTF-16 BE", {0xFE, 0xFF, 0, 'a', 0x25, 0x92, 0, '\r', 0, 'b'}, {u"a\u2592", u"b"}},
       {"odd UTF-16", {0xFF, 0xFE, 'a', 0, 'b'}, {u"a\uFFFD"}},
@@ -60,9 +73,52 @@ TEST(TxtFile, BlockGraphicsAreMachineCodesInTheFile) {
   // 0x83 is the upper half block; user-defined graphics (0x90..) stay as they are on loading.
   EXPECT_EQ(ParseTXT(Bytes{'1', '0', ' ', '"', 0x83, 0x8F, 0x80, 0x90, '"'}),
             (TListing{u"10 \"\u2580\u2588\u2591\u0090\""}));
-  // Circled letters have no 8-bit character and become "?"; block elements go back.
-  EXPECT_EQ(BuildTXT({u"10 \"\u2588\u2591\u24b6\u00e9\""}),
-            (Bytes{'1', '0', ' ', '"', 0x8F, 0x80, '?', 0xE9, '"', '\r', '\n'}));
+}
+
+TEST(TxtFile, AListingThe8BitPageCannotHoldIsWrittenAsUtf8WithAMark) {
+  const struct {
+    const char* name;
+    TListing lines;
+    Bytes file;
+  } cases[] = {
+      {"8-bit",
+       {u"10 \"\u2588\u2591\u00e9\""},
+       {'1', '0', ' ', '"', 0x8F, 0x80, 0xE9, '"', '\r', '\n'}},
+      // A circled letter (a user-defined graphic) turns the whole file into UTF-8; the block
+      // graphics stay U+0080..U+008F there.
+      {"user-defined graphic",
+       {u"10 \"\u2588\u24b6\"", u"20 \u00e9"},
+       {0xEF, 0xBB, 0xBF, '1',  '0', ' ', '"', 0xC2, 0x8F, 0xE2, 0x92,
+        0xB6, '"',  '\r', '\n', '2', '0', ' ', 0xC3, 0xA9, '\r', '\n'}},
+      // In 8 bits these would read back as a byte-order mark.
+      {"starts like a UTF-8 mark",
+       {u"\u00ef\u00bb\u00bf"},
+       {0xEF, 0xBB, 0xBF, 0xC3, 0xAF, 0xC2, 0xBB, 0xC2, 0xBF, '\r', '\n'}},
+      {"starts like a UTF-16 mark",
+       {u"\u00fe\u00ff"},
+       {0xEF, 0xBB, 0xBF, 0xC3, 0xBE, 0xC3, 0xBF, '\r', '\n'}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildTXT(c.lines), c.file) << c.name;
+    EXPECT_EQ(ParseTXT(c.file), c.lines) << c.name;
+  }
+}
+
+TEST(TxtFile, EveryListingReadsBackAsItWasWritten) {
+  // Characters of every kind the views hold: ASCII, 8-bit letters, block elements, circled
+  // letters, and the letters of the byte-order marks in 8-bit form.
+  const std::u16string alphabet =
+      u"a1 \"\u00e9\u00ef\u00bb\u00bf\u00fe\u00ff\u2588\u2591\u2580\u24b6\u24ca\u0416";
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    TListing lines(random() % 4);
+    for (auto& line : lines) {
+      line.resize(random() % 6);
+      for (auto& c : line) c = alphabet[random() % alphabet.size()];
+    }
+    const Bytes file = BuildTXT(lines);
+    EXPECT_EQ(ParseTXT(file), lines) << "round " << round;
+  }
 }
 
 TEST(TxtFile, EmptyListingWritesAnEmptyFile) {
@@ -92,6 +148,68 @@ TEST(TxtFile, SaveAndLoadThroughAFile) {
   EXPECT_EQ(testutil::ReadBytes(dir / "t.txt"),
             B("#program t\r\n  10 PRINT \"\x8F\"\r\n  20 GO TO 10\r\n"));
   EXPECT_EQ(LoadTXT(dir / "t.txt"), lines);
+}
+
+// The lines outside their strings without blanks, which the tokenizer may change; strings are
+// kept whole.
+std::u16string WithoutBlanks(std::u16string_view line) {
+  std::u16string out;
+  bool inString = false;
+  for (const char16_t c : line) {
+    if (c == u'"') inString = !inString;
+    if (inString || !IsBlank(c)) out.push_back(c);
+  }
+  return out;
+}
+
+// Real programs whose listings hold characters the 8-bit page has no place for (user-defined
+// graphics, shown as circled letters): saved as .TXT and that saved as .BAS again, they list as
+// the program tokenized straight from its listing does, and every string character is kept.
+TEST(TxtFile, CorpusProgramsKeepEveryCharacterThroughATextFile) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(QUORRIN_CORPUS_DIR) / "bas";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::directory_iterator(corpus))
+    if (ExtensionUpper(entry.path().string()) == "BAS") sources.push_back(entry.path());
+  std::ranges::sort(sources);
+
+  InitUnicode();
+  auto beyond8Bit = [](char16_t c) { return c > 0xFF && !Spectrum().contains(c); };
+  testutil::TScratchFolder dir;
+  const TChooseProgram none;
+  std::vector<std::string> checked;
+  for (const fs::path& source : sources) {
+    TLoadedProgram original;
+    try {
+      original = LoadProgram(source.string(), none);
+    } catch (const EFailure&) {
+      continue;  // a header the reader refuses; the reader's tests cover those
+    }
+    if (!std::ranges::any_of(original.Lines, [&](const std::u16string& line) {
+          return std::ranges::any_of(line, beyond8Bit);
+        }))
+      continue;
+    const std::string name = source.stem().string();
+    checked.push_back(name);
+
+    const std::string txt = dir / (name + ".txt");
+    const std::string bas = dir / (name + ".bas");
+    TProgramToSave asText;
+    asText.Lines = original.Lines;
+    ASSERT_EQ(SaveProgram(txt, asText, {}), TSaveResult::Saved) << name;
+    TProgramToSave asBas;
+    asBas.Lines = LoadProgram(txt, none).Lines;
+    ASSERT_EQ(SaveProgram(bas, asBas, {}), TSaveResult::Saved) << name;
+    const TListing listed = LoadProgram(bas, none).Lines;
+
+    EXPECT_EQ(listed, DECODE(ENCODE(original.Lines), original.Name)) << name;
+    ASSERT_EQ(listed.size(), original.Lines.size()) << name;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+      EXPECT_EQ(WithoutBlanks(listed[i]), WithoutBlanks(original.Lines[i]))
+          << name << ", line " << i;
+  }
+  EXPECT_EQ(checked.size(), 16u) << "the corpus programs with user-defined graphics changed";
 }
 
 }  // namespace

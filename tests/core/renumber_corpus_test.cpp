@@ -173,10 +173,12 @@ const TExpectedStop kExpectedStops[] = {
 };
 
 // The engines differ, by design, in the blanks around a rewritten target; compare without them.
+// The listing engine also trims the control codes at the start of a statement, which DECODE
+// keeps (nx_DECOMPRE.TAP, nx_SCRINVER.TAP): compare without those too.
 std::u16string WithoutBlanks(std::u16string_view line) {
   std::u16string out;
   for (char16_t c : line) {
-    if (c != u' ') out.push_back(c);
+    if (!IsBlank(c)) out.push_back(c);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "core/decode.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "core/charmap.h"
@@ -35,11 +36,13 @@ TBody DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size
   std::u16string& s = body.Text;
   s.reserve(2 * (limit - pos) + 16);
   std::size_t keep = 0;  // the trims stop here
+  bool runsOn = false;   // the last byte was a keyword listed without a trailing space
   const auto trimRight = [&s, &keep] {
     while (s.size() > keep && IsBlank(s.back())) s.pop_back();
   };
   while (pos < limit) {
     const std::uint8_t b = image[pos++];
+    const bool afterRunOn = std::exchange(runsOn, false);
     if (b == kLineEnd) {
       body.End = pos;
       return body;
@@ -74,7 +77,11 @@ TBody DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size
       }
       keep = s.size();
     } else {
-      AddChar(s, b);
+      // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
+      // together into one name; digits may follow it directly ("RND9").
+      if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
+      const std::uint8_t token = AddChar(s, b);
+      runsOn = token != 0 && RunsIntoNext(token);
     }
     if (pos == countEnd) {
       body.End = pos;

@@ -71,6 +71,9 @@ TEST(DecodeTest, BodyText) {
       {"ELSE IF and ENDIF", {0x98, 0x83, 0x61, 0x3A, 0x84}, u"  10 ELSE IF a:ENDIF"},
       {"2.08 bytes in a string", {0x22, 0x81, 0x84, 0x86, 0x22}, u"  10 \"\u259D\u2597\u259A\""},
       {"a function keyword before digits", {0x25, 0xA5, 0x39}, u"  10 %RND9"},
+      {"... and before a name",
+       {0x25, 0xA5, 0x78, 0x3A, 0x84, 0x84, 0x55},
+       u"  10 %RND x:ENDIF ENDIF U"},
       // A control code keeps its parameter bytes: never a keyword, never trimmed as a blank.
       {"control code parameters",
        {0x10, 0x00, 0x11, 0xEB, 0x00, 0xF9, 0x41, 0x10, 0x20, 0x3A, 0xFB},

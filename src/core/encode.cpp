@@ -45,14 +45,25 @@ bool StartsNumber(std::u16string_view text) {
          (IsDigit(text[0]) || (text[0] == u'.' && text.size() > 1 && IsDigit(text[1])));
 }
 
-// The statement text of a line without its outer blanks. A control code at its start stays,
-// with its parameters: they may be blanks too.
-std::u16string_view TrimStatement(std::u16string_view text) {
+// A line or statement without its outer blanks. A control code keeps its parameters, which may
+// be blanks too, at the start and at the end alike (loaders colour their lines with them); inside
+// a string literal the bytes are plain characters.
+std::u16string_view TrimKeepingControls(std::u16string_view text) {
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first]) && !IsControlCode(text[first])) ++first;
-  text.remove_prefix(first);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+  std::size_t end = first;
+  bool inString = false;
+  for (std::size_t i = first; i < text.size();) {
+    const char16_t c = text[i++];
+    if (c == u'"') inString = !inString;
+    if (!inString && IsControlCode(c)) {
+      i = std::min(text.size(), i + ControlParameters(c));
+      end = i;
+    } else if (!IsBlank(c)) {
+      end = i;
+    }
+  }
+  return text.substr(first, end - first);
 }
 
 // The digits after BIN are binary: "BIN 00000011" is 3. Up to 16 significant digits, as the
@@ -423,7 +434,7 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
   LineNo = static_cast<std::uint16_t>(*number);
   LenOfs = NewLine(LineNo);
   KeepFrom = Out.size();
-  Text = numberAlone ? std::u16string_view{} : TrimStatement(line.substr(space));
+  Text = numberAlone ? std::u16string_view{} : TrimKeepingControls(line.substr(space));
   if (*number < 1 || *number > kMaxLineNumber) {
     throw EFailure(msg::InvalidLineNumberEncountered(*number));
   }
@@ -511,7 +522,7 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
   for (const auto& line : prepared) chars += line.size();
   Out.reserve(chars + chars / 4 + 16);
   for (const auto& line : prepared) {
-    const std::u16string_view trimmed = TrimView(line);
+    const std::u16string_view trimmed = TrimKeepingControls(line);
     if (trimmed.empty() || trimmed.front() != kDirective) TokenizeLine(trimmed);
   }
   return std::move(Out);
@@ -522,7 +533,7 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
 void PrepareListing(TListing& lines, TTokenizer tokenizer) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::u16string s = Trim(lines[i]);
+    std::u16string s(TrimKeepingControls(lines[i]));
     if (!s.empty() && s.front() == kDirective) continue;
     const std::size_t space = s.find(u' ');
     if (space != std::u16string::npos) {

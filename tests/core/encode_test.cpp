@@ -118,8 +118,9 @@ TEST(EncodeTest, LineBodies) {
       {u"5 ELSE IF a THEN CLS", "98 FA 61 CB FB"},
       {u"5 ELSE IF a", "98 83 61"},
       {u"5 endif:EXIT:PRIVATE a:REF b:PRINT TIME", "84 3A 85 3A 82 61 3A 86 62 3A F5 81"},
-      // A control code keeps its parameter, a blank too.
+      // A control code keeps its parameter, a blank too, also at the end of a line.
       {u"5 PRINT a\x10 AND b", "F5 61 10 20 C6 62"},
+      {u"5 PRINT \"A\"\x11\x01\x10\x20 ", "F5 22 41 22 11 01 10 20"},
       // The digits after BIN are binary.
       {u"5 PRINT BIN 00000011, 11",
        "F5 C4 30 30 30 30 30 30 31 31 0E 00 00 03 00 00 2C 20 31 31 0E "

@@ -65,8 +65,9 @@ const TException kExceptions[] = {
     {"tpj_Zlatokop.tap #1", 700, Hidden,
      "the digits \".00pq\" were overwritten in memory after the machine stored the number's "
      "value; the listing cannot show the hidden value, so the letters end the number early"},
-    {"nx_resibas.tap #1", 120, KeywordName,
-     "\"%CD\" is a ResiDOS command, stored as letters by a BASIC without the keyword CD"},
+    {"nx_resibas.tap #1", 120, Other,
+     "\"%CD\" is a ResiDOS command, stored as letters by a BASIC without the keyword CD; the "
+     "listing shows the letters as the keyword lists"},
     {"b2b_EZCode.tap #1", 0, KeywordName, kKeywordName},    // on
     {"tpj_Didaktik.tap #5", 0, KeywordName, kKeywordName},  // in
     {"tpj_Zlatokop.tap #1", 0, KeywordName, kKeywordName},  // beep
@@ -145,11 +146,11 @@ std::u16string Listed(std::span<const std::uint8_t> body) {
   return DECODE(line, u"").back().substr(5);
 }
 
-// The same, upper-cased and without blanks.
-std::u16string ListedUpper(std::span<const std::uint8_t> body) {
+// The same without blanks, upper-cased if asked.
+std::u16string ListedWithoutBlanks(std::span<const std::uint8_t> body, bool upper) {
   std::u16string out;
   for (const char16_t c : Listed(body)) {
-    if (!IsBlank(c)) out.push_back(UpperAscii(c));
+    if (!IsBlank(c)) out.push_back(upper ? UpperAscii(c) : c);
   }
   return out;
 }
@@ -182,7 +183,12 @@ TClass Classify(std::span<const std::uint8_t> machine, std::span<const std::uint
   a = drop(drop(std::move(a), TItem::Value), TItem::Slot);
   b = drop(drop(std::move(b), TItem::Value), TItem::Slot);
   if (a == b) return Hidden;
-  if (ListedUpper(machine) == ListedUpper(ours)) return KeywordName;
+  // Lower-case letters of the machine's line that came back as a keyword list in upper case; a
+  // lost keyword lists the same (RND9 both ways) and stays in "other".
+  if (ListedWithoutBlanks(machine, false) != ListedWithoutBlanks(ours, false) &&
+      ListedWithoutBlanks(machine, true) == ListedWithoutBlanks(ours, true)) {
+    return KeywordName;
+  }
   return Other;
 }
 

@@ -51,9 +51,18 @@ bool StartsNumber(std::u16string_view text) {
 std::u16string_view TrimKeepingControls(std::u16string_view text) {
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first]) && !IsControlCode(text[first])) ++first;
-  std::size_t end = first;
+  text.remove_prefix(first);
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  // Only a control code among the blanks cut off, or just before them with its parameters
+  // reaching into them, needs a closer look; lines rarely hold one.
+  const std::size_t near = end < 2 ? 0 : end - 2;
+  if (std::none_of(text.begin() + static_cast<std::ptrdiff_t>(near), text.end(), IsControlCode)) {
+    return text.substr(0, end);
+  }
+  end = 0;
   bool inString = false;
-  for (std::size_t i = first; i < text.size();) {
+  for (std::size_t i = 0; i < text.size();) {
     const char16_t c = text[i++];
     if (c == u'"') inString = !inString;
     if (!inString && IsControlCode(c)) {
@@ -63,7 +72,7 @@ std::u16string_view TrimKeepingControls(std::u16string_view text) {
       end = i;
     }
   }
-  return text.substr(first, end - first);
+  return text.substr(0, end);
 }
 
 // The digits after BIN are binary: "BIN 00000011" is 3. Up to 16 significant digits, as the

@@ -72,7 +72,8 @@ const TException kExceptions[] = {
     {"tpj_Didaktik.tap #5", 0, KeywordName, kKeywordName},  // in
     {"tpj_Zlatokop.tap #1", 0, KeywordName, kKeywordName},  // beep
     {"vsn_autoexec.bas", 0, KeywordName,
-     "\"cls\" was stored as letters by a tool other than the machine's editor"},
+     "\"cls\" stands as letters in this sample of an editor extension; the listing cannot tell "
+     "them from the keyword, which the tokenizer takes in any case"},
 };
 
 const TException* FindException(const std::string& program, std::uint16_t line, TClass c) {

@@ -24,14 +24,17 @@ bool IsHexDigit(QChar c) {
 }  // namespace
 
 const QSet<QString>& TBasicStyler::Keywords() {
+  // The words of the listings, with the keywords NextBASIC 2.08 added (ENDIF, EXIT, PRIVATE,
+  // REF, TIME).
   static const QSet<QString> words = {
-      "AND",     "AT",      "BANK",  "BORDER", "CHR$", "CLEAR",   "CLS",    "CLOSE#", "DEFFN",
-      "DEFPROC", "DIM",     "DPEEK", "DPOKE",  "ELSE", "ENDPROC", "ERROR",  "FN",     "FOR",
-      "GOSUB",   "GOTO",    "IF",    "IN",     "INK",  "INPUT",   "LAYER",  "LEN",    "LET",
-      "LINE",    "LOCAL",   "LOOP",  "NEXT",   "NEW",  "NOT",     "ON",     "OPEN#",  "OR",
-      "OUT",     "PALETTE", "PAPER", "PAUSE",  "PEEK", "PEEK$",   "POINT",  "POKE",   "PRINT",
-      "PROC",    "PWD",     "READ",  "REG",    "REM",  "REPEAT",  "RETURN", "RUN",    "SQR",
-      "STEP",    "STOP",    "STR$",  "THEN",   "TO",   "UNTIL",   "VAL",    "VAL$",   "WHILE"};
+      "AND",     "AT",     "BANK",    "BORDER",  "CHR$",  "CLEAR", "CLS",     "CLOSE#", "DEFFN",
+      "DEFPROC", "DIM",    "DPEEK",   "DPOKE",   "ELSE",  "ENDIF", "ENDPROC", "ERROR",  "EXIT",
+      "FN",      "FOR",    "GOSUB",   "GOTO",    "IF",    "IN",    "INK",     "INPUT",  "LAYER",
+      "LEN",     "LET",    "LINE",    "LOCAL",   "LOOP",  "NEXT",  "NEW",     "NOT",    "ON",
+      "OPEN#",   "OR",     "OUT",     "PALETTE", "PAPER", "PAUSE", "PEEK",    "PEEK$",  "POINT",
+      "POKE",    "PRINT",  "PRIVATE", "PROC",    "PWD",   "READ",  "REF",     "REG",    "REM",
+      "REPEAT",  "RETURN", "RUN",     "SQR",     "STEP",  "STOP",  "STR$",    "THEN",   "TIME",
+      "TO",      "UNTIL",  "VAL",     "VAL$",    "WHILE"};
   return words;
 }
 

@@ -3,10 +3,21 @@
 // graphics (table UniCode / Spectrum); codes 0x90..0xA4 are the user-defined graphics A..U,
 // shown as the circled letters U+24B6..U+24CA. All other codes map to themselves.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
 namespace quorrin {
+
+// The control codes 0x10..0x17 (INK, PAPER, FLASH, BRIGHT, INVERSE, OVER: one parameter byte;
+// AT, TAB: two). In program text the interpreter steps over them with their parameters, which
+// are bytes, never keywords; loaders put them there to colour or hide their listing.
+constexpr bool IsControlCode(char16_t c) {
+  return c >= 0x10 && c <= 0x17;
+}
+constexpr std::size_t ControlParameters(char16_t c) {
+  return c >= 0x16 ? 2 : 1;
+}
 
 // Builds both maps on first call; later calls do nothing.
 void InitUnicode();

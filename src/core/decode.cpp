@@ -1,6 +1,7 @@
 #include "core/decode.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/byte_order.h"
 #include "core/charmap.h"
@@ -13,54 +14,91 @@ namespace {
 
 constexpr std::u16string_view kProgramPrefix = u"#program ";
 constexpr std::size_t kLineHeaderSize = 4;
+constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
 
-void TrimRightInPlace(std::u16string& s) {
-  while (!s.empty() && IsBlank(s.back())) s.pop_back();
-}
+// The text of one line body and where the line ends.
+struct TBody {
+  std::u16string Text;
+  std::size_t End = 0;     // one past the line's last byte
+  bool Truncated = false;  // the image ended inside the line
+};
 
-// The statement text of one line body, bytes [pos, end). The text ends at the first 0x0D
-// outside a string literal; a literal ends at its closing quote or at `end`, whichever comes
-// first, and an unclosed one is listed without an invented closing quote.
-std::u16string DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size_t end) {
-  std::u16string s;
-  s.reserve(2 * (end - pos) + 16);
-  while (pos < end) {
+// The text of a line body from `pos`. The line ends at its first 0x0D outside a number's value
+// bytes, at `limit`, or, when `countEnd` is given, right after the byte, literal or number that
+// ends exactly there: where a length field counts to zero, even without a 0x0D. A count that
+// a literal or number jumps over ends nothing; the 0x0D does. A string literal ends at its
+// closing quote, before a 0x0D or at `limit`; an unclosed one is listed without an invented
+// closing quote. Trailing blanks are trimmed before ":" and spaces, but never into a string,
+// a number or a control code and its parameters.
+TBody DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size_t limit,
+                 std::size_t countEnd) {
+  TBody body;
+  std::u16string& s = body.Text;
+  s.reserve(2 * (limit - pos) + 16);
+  std::size_t keep = 0;  // the trims stop here
+  bool runsOn = false;   // the last byte was a keyword listed without a trailing space
+  const auto trimRight = [&s, &keep] {
+    while (s.size() > keep && IsBlank(s.back())) s.pop_back();
+  };
+  while (pos < limit) {
     const std::uint8_t b = image[pos++];
-    switch (b) {
-      case kLineEnd:
-        return s;
-      case kNumberMarker:  // the hidden value of the number whose digits stand before it
-        pos += std::min(kNumberValueBytes, end - pos);
-        break;
-      case ':':
-        TrimRightInPlace(s);
-        s.push_back(u':');
-        break;
-      case ' ':
-        // Runs of spaces shrink to one, and no space follows a colon.
-        if (!s.empty() && s.back() == u':') break;
-        TrimRightInPlace(s);
+    const bool afterRunOn = std::exchange(runsOn, false);
+    if (b == kLineEnd) {
+      body.End = pos;
+      return body;
+    }
+    if (b == kNumberMarker) {  // the hidden value of the number whose digits stand before it
+      pos += std::min(kNumberValueBytes, limit - pos);
+    } else if (b == ':') {
+      trimRight();
+      s.push_back(u':');
+    } else if (b == ' ') {
+      // Runs of spaces shrink to one, and no space follows a colon.
+      if (s.empty() || s.back() != u':') {
+        trimRight();
         s.push_back(u' ');
-        break;
-      case kQuote:
+      }
+    } else if (b == kQuote) {
+      s.push_back(u'"');
+      while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
+        s.push_back(ToUniCode(image[pos++]));
+      }
+      if (pos < limit && image[pos] == kQuote) {
         s.push_back(u'"');
-        while (pos < end && image[pos] != kQuote) s.push_back(ToUniCode(image[pos++]));
-        if (pos < end) {
-          s.push_back(u'"');
-          ++pos;
-        }
-        break;
-      default:
-        AddChar(s, b);
-        break;
+        ++pos;
+      }
+      keep = s.size();
+    } else if (IsControlCode(b)) {
+      // The control and its parameter bytes stay as they are: a parameter is never a keyword.
+      s.push_back(b);
+      for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
+        if (image[pos] == kLineEnd) break;
+        s.push_back(image[pos++]);
+      }
+      keep = s.size();
+    } else {
+      // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
+      // together into one name; digits may follow it directly ("RND9").
+      if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
+      const std::uint8_t token = AddChar(s, b);
+      runsOn = token != 0 && RunsIntoNext(token);
+    }
+    if (pos == countEnd) {
+      body.End = pos;
+      return body;
     }
   }
-  return s;
+  body.End = pos;
+  body.Truncated = true;
+  return body;
 }
 
-// "%4d", one space, the statement text without its leading blanks.
+// "%4d", one space, the statement text without its leading blanks. A control code at the
+// start stays: its parameter may be a blank.
 std::u16string ListingLine(std::uint16_t number, std::u16string_view body) {
-  while (!body.empty() && IsBlank(body.front())) body.remove_prefix(1);
+  while (!body.empty() && IsBlank(body.front()) && !IsControlCode(body.front())) {
+    body.remove_prefix(1);
+  }
   std::u16string line(5, u' ');
   for (std::size_t i = 4; i-- > 0 && number != 0;) {
     line[i] = static_cast<char16_t>(u'0' + number % 10);
@@ -83,13 +121,23 @@ TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name) {
   while (image.size() - pos >= kLineHeaderSize) {
     const std::uint16_t number = GetBE16(&image[pos]);
     if (number > kMaxLineNumber) break;  // the end of the program part
-    const TLineSpan span = ReadLineSpan(image, pos);
-    const std::size_t bodyEnd = span.Truncated ? span.End : span.End - 1;
-    std::u16string body = DecodeBody(image, span.BodyStart, bodyEnd);
-    PackTokens(body);
-    lines.push_back(ListingLine(number, body));
-    if (span.Truncated) break;
-    pos = span.End;
+    const std::uint16_t length = GetLE16(&image[pos + 2]);
+    const std::size_t bodyStart = pos + kLineHeaderSize;
+    const std::size_t declaredEnd = bodyStart + length;
+    TBody body;
+    if (length > 0 && declaredEnd <= image.size() && image[declaredEnd - 1] == kLineEnd) {
+      // The length field lands on a 0x0D: it wins, as machine code kept in a REM line often
+      // holds 0x0D bytes of its own.
+      body = DecodeBody(image, bodyStart, declaredEnd - 1, kNoCount);
+      body.End = declaredEnd;
+      body.Truncated = false;
+    } else {
+      body = DecodeBody(image, bodyStart, image.size(), declaredEnd);
+    }
+    PackTokens(body.Text);
+    lines.push_back(ListingLine(number, body.Text));
+    if (body.Truncated) break;
+    pos = body.End;
   }
   return lines;
 }

@@ -1,5 +1,6 @@
 #include "core/encode.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -17,8 +18,6 @@ namespace quorrin {
 namespace {
 
 constexpr std::uint8_t kSpace = 0x20;
-constexpr std::uint8_t kBIN = 0xC4;
-constexpr std::uint8_t kDEFFN = 0xCE;
 constexpr std::size_t kMaxBinaryDigits = 16;
 constexpr char16_t kDirective = u'#';
 
@@ -46,6 +45,36 @@ bool StartsNumber(std::u16string_view text) {
          (IsDigit(text[0]) || (text[0] == u'.' && text.size() > 1 && IsDigit(text[1])));
 }
 
+// A line or statement without its outer blanks. A control code keeps its parameters, which may
+// be blanks too, at the start and at the end alike (loaders colour their lines with them); inside
+// a string literal the bytes are plain characters.
+std::u16string_view TrimKeepingControls(std::u16string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first]) && !IsControlCode(text[first])) ++first;
+  text.remove_prefix(first);
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  // Only a control code among the blanks cut off, or just before them with its parameters
+  // reaching into them, needs a closer look; lines rarely hold one.
+  const std::size_t near = end < 2 ? 0 : end - 2;
+  if (std::none_of(text.begin() + static_cast<std::ptrdiff_t>(near), text.end(), IsControlCode)) {
+    return text.substr(0, end);
+  }
+  end = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t c = text[i++];
+    if (c == u'"') inString = !inString;
+    if (!inString && IsControlCode(c)) {
+      i = std::min(text.size(), i + ControlParameters(c));
+      end = i;
+    } else if (!IsBlank(c)) {
+      end = i;
+    }
+  }
+  return text.substr(0, end);
+}
+
 // The digits after BIN are binary: "BIN 00000011" is 3. Up to 16 significant digits, as the
 // machine takes them; digits other than 0 and 1 are read as a decimal number as usual.
 std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
@@ -59,6 +88,56 @@ std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
 
 bool IsWordChar(char16_t c) {
   return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'$';
+}
+
+// The end of a number's exponent ("e", an optional sign and digits) that starts at `at`, or `at`
+// when none does: "8e37" is one number, "2each" a number and a word.
+std::size_t ExponentEnd(std::u16string_view text, std::size_t at) {
+  if (at >= text.size() || (text[at] != u'e' && text[at] != u'E')) return at;
+  std::size_t n = at + 1;
+  if (n < text.size() && (text[n] == u'+' || text[n] == u'-')) ++n;
+  if (n >= text.size() || !IsDigit(text[n])) return at;
+  while (n < text.size() && IsDigit(text[n])) ++n;
+  return n;
+}
+
+// Integer expressions. A "%" starts one; numbers inside it carry no hidden value. The machine
+// ends it where its integer evaluator stops, which its own images show:
+//   - the "=" of an assignment whose target is the "%" variable (LET %a=, FOR %i=, %a(1)=),
+//     while a "=" anywhere else is a comparison and keeps it;
+//   - a ",", ";" or "'" and the keywords TO, STEP and OR outside the brackets opened inside it
+//     (inside "(...)", "[...]" and "{...}" they belong to the expression: SPRITE AT (s,1));
+//   - a ")", "]" or "}" that closes a bracket opened before the "%";
+//   - THEN, ELSE, ":" and every keyword that is no integer operator or function; INT switches
+//     to a floating-point operand (INT {x}) for the rest of the expression.
+// These keywords keep it: the operators, and the functions of integer expressions.
+bool KeepsIntegerExpr(std::uint8_t keyword) {
+  switch (keyword) {
+    case tok::MOD:
+    case tok::SHL:
+    case tok::SHR:
+    case tok::LE:
+    case tok::GE:
+    case tok::NE:
+    case tok::AND:
+    case tok::NOT:
+    case tok::BIN:
+    case tok::PEEK:
+    case tok::DPEEK:
+    case tok::REG:
+    case tok::RND:
+    case tok::USR:
+    case tok::IN:
+    case tok::BANK:
+    case tok::SPRITE:
+    case tok::AT:
+    case tok::OVER:
+    case tok::SGN:
+    case tok::FORMAT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // One run of the internal tokenizer: the output image and the flags that the routines of one
@@ -78,6 +157,9 @@ class TTokenizeRun {
   void SaveVerbatim(std::u16string_view text);
   void SaveDotCommand();
   void NewStatement();
+  void IntegerSymbols(std::u16string_view token);
+  void IntegerKeyword(std::uint8_t keyword);
+  bool StatementHasThen() const;
   std::optional<std::uint8_t> KeywordOf(std::u16string_view word);
   void TokenizeLine(std::u16string_view line);
 
@@ -89,9 +171,13 @@ class TTokenizeRun {
   std::size_t KeepFrom = 0;  // spaces before a keyword are taken back down to here, no further
   bool SkipSpace = false;
   bool IntegerExpr = false;
+  int IntDepth = 0;        // brackets opened inside the integer expression
+  bool IntTarget = false;  // the integer expression is an assignment's target
+  bool TargetPos = false;  // the next token stands where an assignment's target may
   bool TokenLET = false;
-  bool StatementStart = false;  // nothing but blanks written since the statement began
-  bool AfterBIN = false;        // the last token was the keyword BIN
+  bool StatementStart = false;              // nothing but blanks written since the statement began
+  bool AfterBIN = false;                    // the last token was the keyword BIN
+  std::optional<std::uint8_t> WordKeyword;  // the keyword of the last word GetToken took
   // Where a DEF FN statement stands: its name, then its parameter list, each parameter of
   // which is followed by a hidden slot (0x0E and five bytes) that takes the argument's value
   // when the function is called.
@@ -115,7 +201,76 @@ void TTokenizeRun::NewStatement() {
   DefFn = TDefFn::None;
   SkipSpace = true;
   IntegerExpr = false;
+  IntDepth = 0;
+  IntTarget = false;
+  TargetPos = true;
   TokenLET = false;
+}
+
+// The brackets and separators of a run of symbols, for the integer expression's scope.
+void TTokenizeRun::IntegerSymbols(std::u16string_view token) {
+  for (const char16_t c : token) {
+    if (!IntegerExpr) return;
+    switch (c) {
+      case u'(':
+      case u'[':
+      case u'{':
+        ++IntDepth;
+        break;
+      case u')':
+      case u']':
+      case u'}':
+        if (IntDepth == 0) IntegerExpr = false;
+        --IntDepth;
+        break;
+      case u',':
+      case u';':
+      case u'\'':
+        if (IntDepth == 0) IntegerExpr = false;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TTokenizeRun::IntegerKeyword(std::uint8_t keyword) {
+  if (keyword == tok::THEN || keyword == tok::ELSE) {
+    // What follows is a statement of its own: an assignment may start it.
+    IntegerExpr = false;
+    IntDepth = 0;
+    IntTarget = false;
+    TargetPos = true;
+    return;
+  }
+  if (keyword == tok::LET || keyword == tok::FOR) TargetPos = true;
+  if (!IntegerExpr || KeepsIntegerExpr(keyword)) return;
+  const bool separator = keyword == tok::TO || keyword == tok::STEP || keyword == tok::OR;
+  if (!separator || IntDepth == 0) IntegerExpr = false;
+}
+
+// Whether the rest of the statement holds the keyword THEN: an IF without one opens a block.
+bool TTokenizeRun::StatementHasThen() const {
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    const char16_t c = Text[i];
+    if (c == u':') return false;
+    if (c == u'"') {
+      const std::size_t close = Text.find(u'"', i + 1);
+      if (close == std::u16string_view::npos) return false;
+      i = close + 1;
+    } else if (IsAsciiLetter(c)) {
+      std::size_t n = i + 1;
+      while (n < Text.size() && IsWordChar(Text[n])) ++n;
+      if (EqualsUpper(Text.substr(i, n - i), u"THEN")) return true;
+      i = n;
+    } else if (IsDigit(c)) {
+      while (i < Text.size() && (IsDigit(Text[i]) || Text[i] == u'.')) ++i;
+    } else {
+      ++i;
+    }
+  }
+  return false;
 }
 
 // Takes the next token off the front of Text. Empty only when Text is empty.
@@ -155,23 +310,41 @@ std::u16string_view TTokenizeRun::GetToken() {
     TokenLET = false;
     Text.remove_prefix(n);
     return Percent;
+  } else if (IsControlCode(c)) {
+    n = std::min(Text.size(), 1 + ControlParameters(c));  // the control and its parameters
   } else if (StartsNumber(Text)) {
     while (n < Text.size() && (IsDigit(Text[n]) || Text[n] == u'.')) ++n;
+    n = ExponentEnd(Text, n);
   } else if (c == u':' || c == u'=') {
     // a token of its own
   } else if (IsAsciiLetter(c)) {
     while (n < Text.size() && IsWordChar(Text[n])) ++n;
+    WordKeyword = TryTokenize(Text.substr(0, n));
+    if (!WordKeyword) {
+      // A keyword that the listing runs into the digits after it ("RND9", as the machine lists
+      // RND and 9) stands apart from them. Others need their space: "GOTO10" is a name.
+      std::size_t letters = 1;
+      while (letters < n && (IsAsciiLetter(Text[letters]) || Text[letters] == u'$')) ++letters;
+      if (letters < n && IsDigit(Text[letters])) {
+        const auto keyword = TryTokenize(Text.substr(0, letters));
+        if (keyword && RunsIntoNext(*keyword)) {
+          WordKeyword = keyword;
+          n = letters;
+        }
+      }
+    }
   } else if (c == u'<' || c == u'>') {
     // A comparison or shift operator: "<>", "<=", ">=", "<<", ">>", or the sign alone.
     if (Text.size() > 1 && TryTokenize(Text.substr(0, 2))) n = 2;
   } else {
     // A run of other characters, such as "),". It stops where a token of its own starts: a
-    // ":" (the next statement starts with fresh flags), an operator (")<>" keeps its keyword)
-    // and a number (").5" keeps its value).
+    // ":" (the next statement starts with fresh flags), a "=" (an assignment may end an integer
+    // expression), a "%" (which starts one), an operator (")<>" keeps its keyword) and a number
+    // (").5" keeps its value).
     while (n < Text.size()) {
       const char16_t d = Text[n];
-      if (d == u' ' || d == u'"' || d == u':' || d == u'<' || d == u'>' || IsAsciiLetter(d) ||
-          StartsNumber(Text.substr(n))) {
+      if (d == u' ' || d == u'"' || d == u':' || d == u'=' || d == u'%' || d == u'<' || d == u'>' ||
+          IsAsciiLetter(d) || StartsNumber(Text.substr(n))) {
         break;
       }
       ++n;
@@ -211,9 +384,9 @@ void TTokenizeRun::SaveKeyword(std::uint8_t keyword) {
   SaveByte(keyword);
   SkipSpace = true;
   TokenLET = keyword == tok::LET;
-  if (keyword == tok::THEN) IntegerExpr = false;
-  AfterBIN = keyword == kBIN;
-  DefFn = keyword == kDEFFN ? TDefFn::Name : TDefFn::None;
+  IntegerKeyword(keyword);
+  AfterBIN = keyword == tok::BIN;
+  DefFn = keyword == tok::DEFFN ? TDefFn::Name : TDefFn::None;
 }
 
 // Text the machine keeps as typed: comments and dot commands. No keywords, no hidden number
@@ -244,6 +417,8 @@ void TTokenizeRun::SaveDotCommand() {
 // The keyword a word stands for. OPEN # and CLOSE # are spelled with a "#", which never belongs
 // to a word: the word takes it, and any blanks before it, along.
 std::optional<std::uint8_t> TTokenizeRun::KeywordOf(std::u16string_view word) {
+  if (!IsAsciiLetter(word.front())) return TryTokenize(word);  // "<>", "<=", ...
+  if (WordKeyword) return WordKeyword;
   for (const std::uint8_t keyword : {tok::OPEN, tok::CLOSE}) {
     const std::u16string_view spelling = TrimmedToken(keyword);  // "OPEN #"
     if (!EqualsUpper(word, spelling.substr(0, spelling.find(u' ')))) continue;
@@ -253,7 +428,7 @@ std::optional<std::uint8_t> TTokenizeRun::KeywordOf(std::u16string_view word) {
     Text.remove_prefix(n + 1);
     return keyword;
   }
-  return TryTokenize(word);
+  return std::nullopt;
 }
 
 void TTokenizeRun::TokenizeLine(std::u16string_view line) {
@@ -268,7 +443,7 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
   LineNo = static_cast<std::uint16_t>(*number);
   LenOfs = NewLine(LineNo);
   KeepFrom = Out.size();
-  Text = numberAlone ? std::u16string_view{} : TrimView(line.substr(space));
+  Text = numberAlone ? std::u16string_view{} : TrimKeepingControls(line.substr(space));
   if (*number < 1 || *number > kMaxLineNumber) {
     throw EFailure(msg::InvalidLineNumberEncountered(*number));
   }
@@ -293,11 +468,21 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
     if (c == u' ') {
       AfterBIN = afterBIN;  // BIN and its digits may stand apart
       if (!SkipSpace) SaveChars(token);
-    } else if (c == u'"') {
+      continue;
+    }
+    const bool atTarget = std::exchange(TargetPos, false);
+    if (c == u'"') {
       SaveString(token);
+    } else if (IsControlCode(c)) {
+      SaveChars(token);
+      KeepFrom = Out.size();  // a parameter 0x20 is no space to take back
     } else if (c == u'%') {
       SaveChars(token);
-      IntegerExpr = true;
+      if (!IntegerExpr) {
+        IntegerExpr = true;
+        IntDepth = 0;
+        IntTarget = atTarget;
+      }
     } else if (StartsNumber(token)) {
       if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else if (c == u':') {
@@ -308,10 +493,13 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
       if (TokenLET) {
         TokenLET = false;
         SkipSpace = true;
-        IntegerExpr = false;
       }
+      // The assignment's "=" after an integer target starts a floating-point value.
+      if (IntegerExpr && IntTarget && IntDepth == 0) IntegerExpr = false;
+      IntTarget = IntTarget && IntegerExpr;
     } else if (c == u'<' || c == u'>' || IsAsciiLetter(c)) {
-      if (const auto keyword = KeywordOf(token)) {
+      if (auto keyword = KeywordOf(token)) {
+        if (*keyword == tok::IF && !StatementHasThen()) keyword = tok::BLOCK_IF;
         SaveKeyword(*keyword);
         // The rest of a REM line is stored as typed; only the blank after REM goes.
         if (*keyword == tok::REM) {
@@ -328,6 +516,7 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
       }
     } else {
       SaveChars(token);
+      IntegerSymbols(token);
       if (DefFn == TDefFn::Name && c == u'(') DefFn = TDefFn::Params;
       if (token.find(u')') != std::u16string_view::npos) DefFn = TDefFn::None;
     }
@@ -342,7 +531,7 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
   for (const auto& line : prepared) chars += line.size();
   Out.reserve(chars + chars / 4 + 16);
   for (const auto& line : prepared) {
-    const std::u16string_view trimmed = TrimView(line);
+    const std::u16string_view trimmed = TrimKeepingControls(line);
     if (trimmed.empty() || trimmed.front() != kDirective) TokenizeLine(trimmed);
   }
   return std::move(Out);
@@ -353,7 +542,7 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
 void PrepareListing(TListing& lines, TTokenizer tokenizer) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::u16string s = Trim(lines[i]);
+    std::u16string s(TrimKeepingControls(lines[i]));
     if (!s.empty() && s.front() == kDirective) continue;
     const std::size_t space = s.find(u' ');
     if (space != std::u16string::npos) {

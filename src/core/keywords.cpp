@@ -8,30 +8,31 @@ namespace quorrin {
 
 namespace {
 
-constexpr std::size_t kTokenCount = 0x100 - kFirstToken;  // 121
+constexpr std::size_t kTokenCount = 0x100 - kFirstToken;  // 127
 
 // Spellings as the listing shows them, spaces included: most keywords carry a trailing space,
-// the operators written as words a leading one too, and a few (ENDPROC, RND, INKEY$, PI, STOP,
-// the symbol operators) none at all.
+// the operators written as words a leading one too, and a few (ENDPROC, ENDIF, RND, INKEY$, PI,
+// STOP, the symbol operators) none at all.
 constexpr std::u16string_view kSpellings[kTokenCount] = {
-    u"PEEK$ ",    u"REG ",     u"DPOKE ",     u"DPEEK ",   u" MOD ",    u"<<",      u">>",
-    u"UNTIL ",    u"ERROR ",   u"ON ",        u"DEFPROC ", u"ENDPROC",  u"PROC ",   u"LOCAL ",
-    u"DRIVER ",   u"WHILE ",   u"REPEAT ",    u"ELSE ",    u"REMOUNT ", u"BANK ",   u"TILE ",
-    u"LAYER ",    u"PALETTE ", u"SPRITE ",    u"PWD ",     u"CD ",      u"MKDIR ",  u"RMDIR ",
-    u"SPECTRUM ", u"PLAY ",    u"RND",        u"INKEY$",   u"PI",       u"FN ",     u"POINT ",
-    u"SCREEN$ ",  u"ATTR ",    u"AT ",        u"TAB ",     u"VAL$ ",    u"CODE ",   u"VAL ",
-    u"LEN ",      u"SIN ",     u"COS ",       u"TAN ",     u"ASN ",     u"ACS ",    u"ATN ",
-    u"LN ",       u"EXP ",     u"INT ",       u"SQR ",     u"SGN ",     u"ABS ",    u"PEEK ",
-    u"IN ",       u"USR ",     u"STR$ ",      u"CHR$ ",    u"NOT ",     u"BIN ",    u" OR ",
-    u" AND ",     u"<=",       u">=",         u"<>",       u"LINE ",    u" THEN ",  u" TO ",
-    u" STEP ",    u"DEFFN ",   u"CAT ",       u"FORMAT ",  u"MOVE ",    u"ERASE ",  u"OPEN # ",
-    u"CLOSE # ",  u"MERGE ",   u"VERIFY ",    u"BEEP ",    u"CIRCLE ",  u"INK ",    u"PAPER ",
-    u"FLASH ",    u"BRIGHT ",  u"INVERSE ",   u"OVER ",    u"OUT ",     u"LPRINT ", u"LLIST ",
-    u"STOP",      u"READ ",    u"DATA ",      u"RESTORE ", u"NEW ",     u"BORDER ", u"CONTINUE ",
-    u"DIM ",      u"REM ",     u"FOR ",       u"GOTO ",    u"GOSUB ",   u"INPUT ",  u"LOAD ",
-    u"LIST ",     u"LET ",     u"PAUSE ",     u"NEXT ",    u"POKE ",    u"PRINT ",  u"PLOT ",
-    u"RUN ",      u"SAVE ",    u"RANDOMIZE ", u"IF ",      u"CLS ",     u"DRAW ",   u"CLEAR ",
-    u"RETURN ",   u"COPY ",
+    u"TIME ",    u"PRIVATE ",   u"IF ",      u"ENDIF",    u"EXIT ",   u"REF ",      u"PEEK$ ",
+    u"REG ",     u"DPOKE ",     u"DPEEK ",   u" MOD ",    u"<<",      u">>",        u"UNTIL ",
+    u"ERROR ",   u"ON ",        u"DEFPROC ", u"ENDPROC",  u"PROC ",   u"LOCAL ",    u"DRIVER ",
+    u"WHILE ",   u"REPEAT ",    u"ELSE ",    u"REMOUNT ", u"BANK ",   u"TILE ",     u"LAYER ",
+    u"PALETTE ", u"SPRITE ",    u"PWD ",     u"CD ",      u"MKDIR ",  u"RMDIR ",    u"SPECTRUM ",
+    u"PLAY ",    u"RND",        u"INKEY$",   u"PI",       u"FN ",     u"POINT ",    u"SCREEN$ ",
+    u"ATTR ",    u"AT ",        u"TAB ",     u"VAL$ ",    u"CODE ",   u"VAL ",      u"LEN ",
+    u"SIN ",     u"COS ",       u"TAN ",     u"ASN ",     u"ACS ",    u"ATN ",      u"LN ",
+    u"EXP ",     u"INT ",       u"SQR ",     u"SGN ",     u"ABS ",    u"PEEK ",     u"IN ",
+    u"USR ",     u"STR$ ",      u"CHR$ ",    u"NOT ",     u"BIN ",    u" OR ",      u" AND ",
+    u"<=",       u">=",         u"<>",       u"LINE ",    u" THEN ",  u" TO ",      u" STEP ",
+    u"DEFFN ",   u"CAT ",       u"FORMAT ",  u"MOVE ",    u"ERASE ",  u"OPEN # ",   u"CLOSE # ",
+    u"MERGE ",   u"VERIFY ",    u"BEEP ",    u"CIRCLE ",  u"INK ",    u"PAPER ",    u"FLASH ",
+    u"BRIGHT ",  u"INVERSE ",   u"OVER ",    u"OUT ",     u"LPRINT ", u"LLIST ",    u"STOP",
+    u"READ ",    u"DATA ",      u"RESTORE ", u"NEW ",     u"BORDER ", u"CONTINUE ", u"DIM ",
+    u"REM ",     u"FOR ",       u"GOTO ",    u"GOSUB ",   u"INPUT ",  u"LOAD ",     u"LIST ",
+    u"LET ",     u"PAUSE ",     u"NEXT ",    u"POKE ",    u"PRINT ",  u"PLOT ",     u"RUN ",
+    u"SAVE ",    u"RANDOMIZE ", u"IF ",      u"CLS ",     u"DRAW ",   u"CLEAR ",    u"RETURN ",
+    u"COPY ",
 };
 
 constexpr std::array<TTokenSwapPair, 5> kTokenSwap = {{
@@ -50,6 +51,7 @@ const std::unordered_map<std::u16string_view, std::uint8_t>& TrimmedTable() {
     std::unordered_map<std::u16string_view, std::uint8_t> t;
     t.reserve(kTokenCount * 2);
     for (unsigned b = kFirstToken; b <= 0xFF; ++b) {
+      if (b == tok::BLOCK_IF) continue;  // spelled like IF, which the word stands for
       t.emplace(TrimView(kSpellings[b - kFirstToken]), static_cast<std::uint8_t>(b));
     }
     return t;
@@ -83,6 +85,12 @@ std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
   const auto it = table.find(std::u16string_view(upper, word.size()));
   if (it == table.end()) return std::nullopt;
   return it->second;
+}
+
+bool RunsIntoNext(std::uint8_t byte) {
+  if (byte < kFirstToken) return false;
+  const std::u16string_view spelling = kSpellings[byte - kFirstToken];
+  return IsAsciiLetter(spelling.back()) || spelling.back() == u'$';
 }
 
 const std::array<TTokenSwapPair, 5>& TokenSwap() {

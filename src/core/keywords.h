@@ -1,7 +1,11 @@
 #pragma once
-// The keyword component: the token table (bytes 0x87..0xFF and their listing spellings), the five
+// The keyword component: the token table (bytes 0x81..0xFF and their listing spellings), the five
 // alternative spellings, and the small routines that all conversions between image and listing
 // share. The tables are built once on first use and read-only afterwards.
+//
+// Bytes 0x87..0xFF are the keywords of every NextBASIC; NextBASIC 2.08 added 0x81..0x86 below
+// them (TIME, PRIVATE, the IF that opens a block, ENDIF, EXIT, REF). Byte 0x80 is no token.
+// Outside string literals these bytes are keywords; inside them they stay block graphics.
 
 #include <array>
 #include <cstdint>
@@ -11,26 +15,36 @@
 
 namespace quorrin {
 
-constexpr std::uint8_t kFirstToken = 0x87;
+constexpr std::uint8_t kFirstToken = 0x81;
 
 // Keyword bytes the core refers to by name.
 namespace tok {
-constexpr std::uint8_t MOD = 0x8B;
+constexpr std::uint8_t BLOCK_IF = 0x83;  // the IF of a statement without THEN; listed "IF"
+constexpr std::uint8_t MOD = 0x8B, SHL = 0x8C, SHR = 0x8D;
+constexpr std::uint8_t DPEEK = 0x8A, REG = 0x88, ELSE = 0x98, BANK = 0x9A, SPRITE = 0x9E;
+constexpr std::uint8_t RND = 0xA5, AT = 0xAC, INT = 0xBA, SGN = 0xBC, PEEK = 0xBE, IN = 0xBF;
+constexpr std::uint8_t USR = 0xC0, NOT = 0xC3, BIN = 0xC4, OR = 0xC5, AND = 0xC6;
 constexpr std::uint8_t LE = 0xC7, GE = 0xC8, NE = 0xC9;
-constexpr std::uint8_t LINE = 0xCA, THEN = 0xCB;
-constexpr std::uint8_t OPEN = 0xD3, CLOSE = 0xD4;
-constexpr std::uint8_t RESTORE = 0xE5, REM = 0xEA, GOTO = 0xEC, GOSUB = 0xED, LET = 0xF1;
+constexpr std::uint8_t LINE = 0xCA, THEN = 0xCB, TO = 0xCC, STEP = 0xCD, DEFFN = 0xCE;
+constexpr std::uint8_t FORMAT = 0xD0, OPEN = 0xD3, CLOSE = 0xD4, OVER = 0xDE;
+constexpr std::uint8_t RESTORE = 0xE5, REM = 0xEA, FOR = 0xEB, GOTO = 0xEC, GOSUB = 0xED;
+constexpr std::uint8_t LET = 0xF1, IF = 0xFA;
 }  // namespace tok
 
 // The spelling of a token byte as the listing shows it, surrounding spaces included
-// ("PRINT ", " THEN ", "PI"); nullopt for bytes below 0x87.
+// ("PRINT ", " THEN ", "PI"); nullopt for bytes below 0x81.
 std::optional<std::u16string_view> Tokens(std::uint8_t byte);
 
 // The spelling with its surrounding spaces removed ("PRINT", "THEN", "OPEN #").
 std::u16string_view TrimmedToken(std::uint8_t byte);
 
-// The token whose trimmed spelling equals `word` compared in upper case, if any.
+// The token whose trimmed spelling equals `word` compared in upper case, if any. "IF" gives 0xFA;
+// whether an IF opens a block (0x83) depends on its statement, which the tokenizer decides.
 std::optional<std::uint8_t> TryTokenize(std::u16string_view word);
+
+// A keyword that the listing spells without a trailing space (RND, PI, INKEY$, STOP, ENDPROC,
+// ENDIF): whatever follows it in the image runs into its spelling, as "RND9" for RND and 9.
+bool RunsIntoNext(std::uint8_t byte);
 
 // One alternative spelling: Key is spaced ("GO TO"), Value packed ("GOTO").
 struct TTokenSwapPair {

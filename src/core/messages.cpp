@@ -5,8 +5,21 @@
 namespace quorrin::msg {
 
 namespace {
+// A message travels as a C string (what() of its exception) and would end at a NUL character
+// that a quoted text holds: it is shown as the symbol for null instead.
+constexpr std::string_view kNulSymbol = "\u2400";
+
 std::string Num(long long n) { return std::to_string(n); }
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+std::string Visible(std::string text) {
+  for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at)) {
+    text.replace(at, 1, kNulSymbol);
+    at += kNulSymbol.size();
+  }
+  return text;
+}
+
+std::string U8(std::u16string_view text) { return Visible(Utf16ToUtf8(text)); }
 }  // namespace
 
 std::string NotValidInteger(std::u16string_view text) {
@@ -90,7 +103,7 @@ std::string TapExistsQuestion() { return TapExists() + "\r\nWhat do you want to 
 std::string UnsavedDataCloseAnyway() { return "You have unsaved data. Close anyway?"; }
 
 std::string CannotConvertToBoolean(const std::string& text) {
-  return "Cannot convert \"" + text + "\" to BOOLEAN";
+  return "Cannot convert \"" + Visible(text) + "\" to BOOLEAN";
 }
 
 std::string InvalidStep(std::u16string_view text, unsigned lineNo) {
@@ -194,16 +207,18 @@ std::string HttpSetupFailed(const std::string& reason) {
 }
 
 std::string BadRequest() { return "Bad Request!"; }
-std::string TokenizerErrorDocument(const std::string& document) { return "Error:\r\n" + document; }
+std::string TokenizerErrorDocument(const std::string& document) {
+  return "Error:\r\n" + Visible(document);
+}
 std::string UnspecifiedError() { return "Unspecified error"; }
 std::string TokenizerErrorLine(const std::string& lineNumber) { return "Line " + lineNumber + ": "; }
 std::string TryInternalTokenizer(const std::string& description, const std::string& internalCaption) {
-  return description + "\r\n\r\nTry the " + internalCaption + " Tokenizer instead...";
+  return Visible(description) + "\r\n\r\nTry the " + internalCaption + " Tokenizer instead...";
 }
 std::string LocatingOffendingLines() { return "Tokenizer failure. Locating offending line(s)..."; }
 std::string LinesNotTokenized(const std::vector<std::string>& lines) {
   std::string text = "Some lines couldn't to tokenized:\r\n";
-  for (const auto& line : lines) text += line + "\r\n";
+  for (const auto& line : lines) text += Visible(line) + "\r\n";
   return text;
 }
 std::string ExternalTokenizerWarning(const std::string& externalCaption,

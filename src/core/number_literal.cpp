@@ -32,22 +32,45 @@ TNumberBytes SignedSmallForm(std::int32_t value) {
           static_cast<std::uint8_t>(field & 0xFF), static_cast<std::uint8_t>(field >> 8), 0x00};
 }
 
-// An optional sign, digits with at most one decimal point and at least one digit; no exponent.
-// The tokenizer never passes a sign; it is accepted here as the integer path accepts it.
-bool IsDecimalText(std::u16string_view text) {
+// An optional sign, digits with at most one decimal point and at least one digit, and an
+// optional exponent: "e" or "E", an optional sign and at least one digit ("8e37", "5E-3").
+// The tokenizer never passes a leading sign; it is accepted here as the integer path accepts it.
+struct TDecimalText {
+  bool Valid = false;
+  bool Point = false;
+  bool NegativeExponent = false;
+  bool Exponent = false;
+};
+
+TDecimalText ReadDecimalText(std::u16string_view text) {
+  TDecimalText r;
   if (!text.empty() && (text.front() == u'-' || text.front() == u'+')) text.remove_prefix(1);
-  bool point = false;
   bool digit = false;
-  for (const char16_t c : text) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
     if (IsDigit(c)) {
       digit = true;
-    } else if (c == u'.' && !point) {
-      point = true;
+    } else if (c == u'.' && !r.Point) {
+      r.Point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return digit;
+  if (!digit) return r;
+  if (i < text.size()) {
+    if (text[i] != u'e' && text[i] != u'E') return r;
+    ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+      r.NegativeExponent = text[i++] == u'-';
+    if (i == text.size()) return r;
+    for (; i < text.size(); ++i) {
+      if (!IsDigit(text[i])) return r;
+    }
+    r.Exponent = true;
+  }
+  r.Valid = true;
+  return r;
 }
 
 // The value rounded to the nearest long double, whatever the C locale's decimal point.
@@ -57,7 +80,7 @@ std::optional<long double> ParseDecimal(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) ascii[i] = static_cast<char>(text[i]);
   long double value = 0;
   const auto [end, error] =
-      std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::fixed);
+      std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
   if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
   return value;
 }
@@ -73,12 +96,18 @@ std::optional<TNumberBytes> EncodeNumber(std::u16string_view literal) {
       whole && *whole >= kSmallMin && *whole <= kSmallMax) {
     return SignedSmallForm(*whole);
   }
-  if (!IsDecimalText(literal)) return std::nullopt;
+  const TDecimalText form = ReadDecimalText(literal);
+  if (!form.Valid) return std::nullopt;
   const auto parsed = ParseDecimal(literal);
   if (!parsed) return std::nullopt;  // beyond even the extended range
   long double v = *parsed;
   // Zero has no exponent in the floating form; a written 0.0 is stored as the integer zero.
   if (v == 0) return SmallIntegerForm(0);
+  // The machine scales digits without a point by a positive power of ten in whole numbers, so
+  // "5e4" keeps the small-integer form that "50000" has.
+  if (form.Exponent && !form.Point && !form.NegativeExponent && std::fabs(v) <= kSmallMax) {
+    return SignedSmallForm(static_cast<std::int32_t>(v));
+  }
 
   std::uint8_t sign = 0;
   if (v < 0) {

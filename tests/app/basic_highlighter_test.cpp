@@ -54,6 +54,7 @@ TEST(BasicHighlighter, ClassifiesEachPartOfALine) {
       {"POKE $FF,1.5", "KKKKDNNNDNNN"},
       {"LET x1=2e3", "KKKD..DNNN"},
       {"PRINTER", "......."},
+      {"ELSE IF a:ENDIF", "KKKKDKKD.DKKKKK"},
       {"OPEN# 4", "KKKKKDN"},
       {"a // PRINT \"x\"", ".DCCCCCCCCCCCC"},
       {"REM {x} 5", "KKKDCCCDN"},
@@ -70,8 +71,8 @@ TEST(BasicHighlighter, ABraceCommentRunsAcrossLines) {
   EXPECT_FALSE(open);
 }
 
-TEST(BasicHighlighter, KnowsTheSixtyThreeKeywords) {
-  EXPECT_EQ(TBasicStyler::Keywords().size(), 63);
+TEST(BasicHighlighter, KnowsTheSixtyThreeKeywordsAndTheFiveOfNextBasic208) {
+  EXPECT_EQ(TBasicStyler::Keywords().size(), 63 + 5);
   EXPECT_EQ(TBasicStyler::StylerName(), "ZX Spectrum Next Basic");
 }
 

@@ -9,6 +9,8 @@
 namespace quorrin {
 namespace {
 
+using namespace std::literals;
+
 TImage Line(std::uint16_t number, TImage body, int length = -1) {
   const auto len = static_cast<std::uint16_t>(length < 0 ? body.size() + 1 : length);
   TImage line = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
@@ -65,6 +67,17 @@ TEST(DecodeTest, BodyText) {
        u"  10 a:GOTO 5"},
       {"no spacing around strings", {0x61, 0x22, 0x62, 0x22, 0x63}, u"  10 a\"b\"c"},
       {"THEN after a number", {0xFA, 0x61, 0x3D, 0x31, 0xCB, 0xFB}, u"  10 IF a=1 THEN CLS "},
+      // NextBASIC 2.08 keywords outside strings; inside, the same bytes are block graphics.
+      {"ELSE IF and ENDIF", {0x98, 0x83, 0x61, 0x3A, 0x84}, u"  10 ELSE IF a:ENDIF"},
+      {"2.08 bytes in a string", {0x22, 0x81, 0x84, 0x86, 0x22}, u"  10 \"\u259D\u2597\u259A\""},
+      {"a function keyword before digits", {0x25, 0xA5, 0x39}, u"  10 %RND9"},
+      {"... and before a name",
+       {0x25, 0xA5, 0x78, 0x3A, 0x84, 0x84, 0x55},
+       u"  10 %RND x:ENDIF ENDIF U"},
+      // A control code keeps its parameter bytes: never a keyword, never trimmed as a blank.
+      {"control code parameters",
+       {0x10, 0x00, 0x11, 0xEB, 0x00, 0xF9, 0x41, 0x10, 0x20, 0x3A, 0xFB},
+       u"  10 \x10\x00\x11\u00EB\x00RANDOMIZE A\x10 :CLS "sv},
   };
   for (const auto& c : cases) {
     const TListing listing = DECODE(Line(10, c.Body), u"");
@@ -96,9 +109,18 @@ TEST(DecodeTest, DamagedImages) {
       {"length past the image",
        Concat({Line(10, {0xFB}, 900), Line(20, {0xFB})}),
        {u"  10 CLS ", u"  20 CLS "}},
+      // Where the length field does not land on a 0x0D, the line ends where its count reaches
+      // zero, with or without a 0x0D; a count that a number's value bytes jump over ends
+      // nothing, and the 0x0D does.
+      {"length counts to zero without a 0x0D",
+       Concat({{0x00, 0x0A, 0x02, 0x00, 0xF5, 0x41}, Line(20, {0xFB})}),
+       {u"  10 PRINT A", u"  20 CLS "}},
       {"length too short",
        Concat({Line(10, {0xF5, 0x41, 0x42}, 1), Line(20, {0xFB})}),
-       {u"  10 PRINT AB", u"  20 CLS "}},
+       {u"  10 PRINT "}},
+      {"count jumped over by a number's value",
+       Concat({Line(10, {0x31, 0x0E, 0x00, 0x00, 0x01, 0x00, 0x00, 0xFB}, 3), Line(20, {0xFB})}),
+       {u"  10 1 CLS ", u"  20 CLS "}},
       {"REM machine code kept whole",
        Concat({ten, remCode, Line(30, {0xFB})}),
        {u"  10 CLS ", u"  20 REM A", u"  30 CLS "}},

@@ -12,6 +12,8 @@
 namespace quorrin {
 namespace {
 
+using namespace std::literals;
+
 TImage Hex(const std::string& text) {
   TImage bytes;
   std::istringstream in(text);
@@ -98,8 +100,27 @@ TEST(EncodeTest, LineBodies) {
       {u"5 IF a>=-1 THEN STOP", "FA 61 C8 2D 31 0E 00 00 01 00 00 CB E2"},
       {u"5 PRINT (a)<<2", "F5 28 61 29 8C 32 0E 00 00 02 00 00"},
       {u"5 PRINT (.5)", "F5 28 2E 35 0E 80 00 00 00 00 29"},
-      // After LET the integer variable ends at its subscript.
-      {u"5 LET %c[INT {x}]=7", "F1 25 63 5B BA 7B 78 7D 5D 3D 37"},
+      // After LET the integer variable ends at its subscript; its "=" starts a floating value.
+      {u"5 LET %c[INT {x}]=7", "F1 25 63 5B BA 7B 78 7D 5D 3D 37 0E 00 00 07 00 00"},
+      // An integer expression ends at a bracket it did not open (the machine's own images never
+      // show it; its evaluator cannot go on past the bracket of the expression around it).
+      {u"5 PRINT (%a+1)*2", "F5 28 25 61 2B 31 29 2A 32 0E 00 00 02 00 00"},
+      // Numbers with an exponent; a letter after a number without one starts a name.
+      {u"5 LET i=8e37", "F1 69 3D 38 65 33 37 0E FE 70 BD C2 1B"},
+      {u"5 PRINT 2each", "F5 32 0E 00 00 02 00 00 65 61 63 68"},
+      // A keyword that the listing runs into digits stands apart from them; others do not.
+      {u"5 LET x=PI2", "F1 78 3D A7 32 0E 00 00 02 00 00"},
+      {u"5 LET x=%rnd9", "F1 78 3D 25 A5 39"},
+      // An IF without THEN in its statement opens a block (0x83), after ELSE too.
+      {u"5 IF a:PRINT 1", "83 61 3A F5 31 0E 00 00 01 00 00"},
+      {u"5 IF a$=\"THEN\":CLS", "83 61 24 3D 22 54 48 45 4E 22 3A FB"},
+      {u"5 IF a THEN CLS", "FA 61 CB FB"},
+      {u"5 ELSE IF a THEN CLS", "98 FA 61 CB FB"},
+      {u"5 ELSE IF a", "98 83 61"},
+      {u"5 endif:EXIT:PRIVATE a:REF b:PRINT TIME", "84 3A 85 3A 82 61 3A 86 62 3A F5 81"},
+      // A control code keeps its parameter, a blank too, also at the end of a line.
+      {u"5 PRINT a\x10 AND b", "F5 61 10 20 C6 62"},
+      {u"5 PRINT \"A\"\x11\x01\x10\x20 ", "F5 22 41 22 11 01 10 20"},
       // The digits after BIN are binary.
       {u"5 PRINT BIN 00000011, 11",
        "F5 C4 30 30 30 30 30 30 31 31 0E 00 00 03 00 00 2C 20 31 31 0E "
@@ -138,6 +159,8 @@ TEST(EncodeTest, Errors) {
       {{u"CLS"}, "'' is not a valid integer value"},
       {{u"   "}, "'' is not a valid integer value"},
       {{u"x10 CLS"}, "'x10' is not a valid integer value"},
+      // A NUL character does not end the message.
+      {{u"1\0002 CLS"s}, "'1\u24002' is not a valid integer value"},
       {{u"10 PRINT 1.2.3"}, "Invalid or out-of-range number encountered in line 10: 1.2.3"},
       {{u"10 PRINT BIN 11111111111111111"},
        "Invalid or out-of-range number encountered in line 10: 11111111111111111"},

@@ -13,13 +13,14 @@ TEST(KeywordsTest, TableCoversEveryTokenByteWithDistinctTrimmedSpellings) {
   std::set<std::u16string_view> trimmed;
   for (unsigned b = 0; b <= 0xFF; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    ASSERT_EQ(Tokens(byte).has_value(), b >= 0x87) << b;
-    if (b < 0x87) continue;
+    ASSERT_EQ(Tokens(byte).has_value(), b >= 0x81) << b;
+    if (b < 0x81) continue;
     trimmed.insert(TrimmedToken(byte));
-    // Every keyword can be found again from its trimmed spelling.
-    EXPECT_EQ(TryTokenize(TrimmedToken(byte)), byte) << b;
+    // Every keyword can be found again from its trimmed spelling; the IF that opens a block
+    // (0x83) is spelled as IF, which the word stands for.
+    EXPECT_EQ(TryTokenize(TrimmedToken(byte)), b == 0x83 ? 0xFA : byte) << b;
   }
-  EXPECT_EQ(trimmed.size(), 121u);
+  EXPECT_EQ(trimmed.size(), 126u);
 }
 
 TEST(KeywordsTest, SpellingsCarryTheirSpaces) {
@@ -31,6 +32,9 @@ TEST(KeywordsTest, SpellingsCarryTheirSpaces) {
       {0xA5, u"RND"},      {0xA6, u"INKEY$"}, {0xA7, u"PI"},     {0xC5, u" OR "},
       {0xC9, u"<>"},       {0xCB, u" THEN "}, {0xCE, u"DEFFN "}, {0xD3, u"OPEN # "},
       {0xD4, u"CLOSE # "}, {0xE2, u"STOP"},   {0xEA, u"REM "},   {0xFF, u"COPY "},
+      // NextBASIC 2.08
+      {0x81, u"TIME "},    {0x82, u"PRIVATE "}, {0x83, u"IF "},  {0x84, u"ENDIF"},
+      {0x85, u"EXIT "},    {0x86, u"REF "},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.Byte), c.Spelling) << int(c.Byte);
 }
@@ -45,6 +49,7 @@ TEST(KeywordsTest, TryTokenizeMatchesWholeWordsInAnyCase) {
       {u"DEFFN", 0xCE},          {u"GOTO", 0xEC},
       {u"peek$", 0x87},          {u"RANDOMIZE", 0xF9},
       {u"GOTO10", std::nullopt}, {u"PRINTER", std::nullopt},
+      {u"endif", 0x84},          {u"IF", 0xFA},
       {u"", std::nullopt},       {u"OPEN", std::nullopt},
       {u"<", std::nullopt},      {u"RANDOMIZED", std::nullopt},
   };
@@ -76,7 +81,9 @@ TEST(KeywordsTest, AddCharSpacing) {
       {u"a", 0x8C, u"a <<", 0x8C},  // shifts are not excepted
       {u"9", 0x8D, u"9 >>", 0x8D},
       {u"x", 0x41, u"xA", 0},       // plain characters: no spacing
-      {u"x", 0x80, u"x\u0080", 0},  // 0x80..0x86 are not tokens
+      {u"x", 0x80, u"x\u0080", 0},  // 0x80 is no token
+      {u"x", 0x84, u"x ENDIF", 0x84},
+      {u"ELSE ", 0x83, u"ELSE IF ", 0x83},
       {u"", 0x20, u"", 0},          // a space at the start vanishes
       {u"a:", 0x20, u"a:", 0},
       {u"a", 0x20, u"a ", 0},

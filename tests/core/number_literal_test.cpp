@@ -50,8 +50,17 @@ TEST(NumberLiteralTest, WorkedValues) {
       {"1.2.3", "fails"},
       {"", "fails"},
       {".", "fails"},
-      {"1e5", "fails"},
       {"1,5", "fails"},
+      // Exponents: digits scaled up to a whole number keep the small-integer form, as the
+      // machine stores "5e4"; anything else is floating.
+      {"5e4", "00 00 50 C3 00"},
+      {"1e5", "91 43 50 00 00"},
+      {"1E30", "E4 49 F2 C9 CD"},  // the machine stored ... CE, one unit above
+      {"5e-1", "80 00 00 00 00"},
+      {"1.5e1", "84 70 00 00 00"},
+      {"1e", "fails"},
+      {"1e+", "fails"},
+      {"e5", "fails"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Hex(EncodeNumber(Ascii(c.Literal))), c.Bytes) << c.Literal;

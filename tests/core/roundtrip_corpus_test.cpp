@@ -1,5 +1,6 @@
 // Real programs by other people: listing a program, tokenizing that listing and listing the
 // result gives the same listing, line for line, apart from the differences explained below.
+// (machine_images_test.cpp compares the tokenized bytes with the machine's own.)
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,6 @@ enum class TKnown {
   // A line 0, which the machine never lets a user type (poked in to stop editing); the
   // tokenizer refuses it. The other lines are checked.
   LineZero,
-  // Machine code in a REM line: DECODE trims the control characters in front of a space, so
-  // every further pass may lose a few more.
-  Code,
 };
 const std::map<std::string, std::vector<TKnown>> kKnown = {
     {"b2b_EZCode.tap #1", {TKnown::Letters}},       // 48K program: variables named on, tw ...
@@ -44,7 +42,6 @@ const std::map<std::string, std::vector<TKnown>> kKnown = {
     {"nx_CHRDESIG.TAP #1", {TKnown::LineZero}},
     {"nx_Dizzy_VII_-_Crystal_Kindom_Dizzy__2017__v1.0.5.tap #1", {TKnown::LineZero}},
     {"tpj_Didaktik.tap #1", {TKnown::LineZero}},
-    {"tpj_Didaktik.tap #2", {TKnown::Code}},
     {"tpj_Didaktik.tap #4", {TKnown::LineZero}},
     {"tpj_Didaktik.tap #6", {TKnown::LineZero}},
     {"tpj_Didaktik.tap #7", {TKnown::LineZero}},
@@ -102,10 +99,9 @@ void ExpectRoundTrip(std::span<const std::uint8_t> image, const std::string& wha
   try {
     tokenized = ENCODE(listing);
     again = DECODE(tokenized, u"P");
-    // One pass settles everything: tokenizing the new listing gives the very same bytes.
-    if (!Is(known, TKnown::Code)) {
-      EXPECT_EQ(ENCODE(again), tokenized) << what;
-    }
+    // One pass settles everything: tokenizing the new listing gives the very same bytes, also
+    // for machine code kept in a REM line (control codes keep their parameters).
+    EXPECT_EQ(ENCODE(again), tokenized) << what;
   } catch (const EFailure& e) {
     ADD_FAILURE() << what << ": " << e.what();
     return;

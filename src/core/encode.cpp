@@ -45,36 +45,6 @@ bool StartsNumber(std::u16string_view text) {
          (IsDigit(text[0]) || (text[0] == u'.' && text.size() > 1 && IsDigit(text[1])));
 }
 
-// A line or statement without its outer blanks. A control code keeps its parameters, which may
-// be blanks too, at the start and at the end alike (loaders colour their lines with them); inside
-// a string literal the bytes are plain characters.
-std::u16string_view TrimKeepingControls(std::u16string_view text) {
-  std::size_t first = 0;
-  while (first < text.size() && IsBlank(text[first]) && !IsControlCode(text[first])) ++first;
-  text.remove_prefix(first);
-  std::size_t end = text.size();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
-  // Only a control code among the blanks cut off, or just before them with its parameters
-  // reaching into them, needs a closer look; lines rarely hold one.
-  const std::size_t near = end < 2 ? 0 : end - 2;
-  if (std::none_of(text.begin() + static_cast<std::ptrdiff_t>(near), text.end(), IsControlCode)) {
-    return text.substr(0, end);
-  }
-  end = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const char16_t c = text[i++];
-    if (c == u'"') inString = !inString;
-    if (!inString && IsControlCode(c)) {
-      i = std::min(text.size(), i + ControlParameters(c));
-      end = i;
-    } else if (!IsBlank(c)) {
-      end = i;
-    }
-  }
-  return text.substr(0, end);
-}
-
 // The digits after BIN are binary: "BIN 00000011" is 3. Up to 16 significant digits, as the
 // machine takes them; digits other than 0 and 1 are read as a decimal number as usual.
 std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {

@@ -146,7 +146,7 @@ void TListingRenumberer::NumberLines(const TListing& lines) {
   oldNumbers_.assign(lines.size(), 0);
   for (const std::u16string& line : lines) {
     ++ordinal;
-    const std::u16string_view text = TrimView(line);
+    const std::u16string_view text = TrimKeepingControls(line);
     if (!IsOrdinaryLine(text)) continue;
     // A line that holds only its number is an empty line, as the machine lists one.
     const std::size_t blank = text.find(kBlank);
@@ -158,7 +158,7 @@ void TListingRenumberer::NumberLines(const TListing& lines) {
     if (oldNo == 0 || oldNo > kMaxLineNumber) {
       throw EFailure(msg::InvalidLineNumberInSource(numberWord, ordinal));
     }
-    const std::u16string_view statement = TrimView(text.substr(numberWord.size()));
+    const std::u16string_view statement = TrimKeepingControls(text.substr(numberWord.size()));
     const std::u16string_view directiveText = StartsWith(statement, kDirectivePrefix)
                                                   ? statement.substr(kDirectivePrefix.size())
                                                   : std::u16string_view();
@@ -185,7 +185,7 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
       output.push_back(line);
       continue;
     }
-    const std::u16string_view text = TrimView(line);
+    const std::u16string_view text = TrimKeepingControls(line);
     const std::u16string_view numberWord = text.substr(0, text.find(kBlank));
     const std::uint16_t newNo = numbering_.Lines().Find(oldNumbers_[i]);
     if (newNo == 0) throw EFailure(msg::NewLineNoNotFound(numberWord));
@@ -193,7 +193,7 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
     previous = newNo;
     newNo_ = newNo;
 
-    const std::u16string_view statement = TrimView(text.substr(numberWord.size()));
+    const std::u16string_view statement = TrimKeepingControls(text.substr(numberWord.size()));
     std::u16string renumbered;
     renumbered.reserve(kNumberField + 1 + statement.size());
     AppendNumber(renumbered, newNo, 4);

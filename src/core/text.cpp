@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/charmap.h"
+
 namespace quorrin {
 
 namespace {
@@ -125,11 +127,17 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return out;
 }
 
-std::u16string Ascii(std::string_view text) { return AnsiToUtf16(text); }
+std::u16string Ascii(std::string_view text) {
+  return AnsiToUtf16(text);
+}
 
-std::u16string IntToU16(long long value) { return Ascii(std::to_string(value)); }
+std::u16string IntToU16(long long value) {
+  return Ascii(std::to_string(value));
+}
 
-bool IsBlank(char16_t c) { return c <= 32; }
+bool IsBlank(char16_t c) {
+  return c <= 32;
+}
 
 std::u16string_view TrimView(std::u16string_view text) {
   size_t first = 0;
@@ -139,7 +147,36 @@ std::u16string_view TrimView(std::u16string_view text) {
   return text.substr(first, last - first);
 }
 
-std::u16string Trim(std::u16string_view text) { return std::u16string(TrimView(text)); }
+std::u16string_view TrimKeepingControls(std::u16string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first]) && !IsControlCode(text[first])) ++first;
+  text.remove_prefix(first);
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  // Only a control code among the blanks cut off, or just before them with its parameters
+  // reaching into them, needs a closer look; lines rarely hold one.
+  const std::size_t near = end < 2 ? 0 : end - 2;
+  if (std::none_of(text.begin() + static_cast<std::ptrdiff_t>(near), text.end(), IsControlCode)) {
+    return text.substr(0, end);
+  }
+  end = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t c = text[i++];
+    if (c == u'"') inString = !inString;
+    if (!inString && IsControlCode(c)) {
+      i = std::min(text.size(), i + ControlParameters(c));
+      end = i;
+    } else if (!IsBlank(c)) {
+      end = i;
+    }
+  }
+  return text.substr(0, end);
+}
+
+std::u16string Trim(std::u16string_view text) {
+  return std::u16string(TrimView(text));
+}
 
 std::u16string TrimLeft(std::u16string_view text) {
   size_t first = 0;
@@ -153,11 +190,17 @@ std::u16string TrimRight(std::u16string_view text) {
   return std::u16string(text.substr(0, last));
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsAsciiLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 
-char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - 32 : c; }
+char16_t UpperAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? c - 32 : c;
+}
 
 std::u16string UpperAscii(std::u16string_view text) {
   std::u16string out(text);

@@ -34,6 +34,10 @@ std::u16string_view TrimView(std::u16string_view text);
 std::u16string Trim(std::u16string_view text);
 std::u16string TrimLeft(std::u16string_view text);
 std::u16string TrimRight(std::u16string_view text);
+// A line or statement without its outer blanks, where a control code (INK, AT, ...) keeps its
+// parameters, which may be blanks too, at the start and at the end alike (loaders colour their
+// lines with them); inside a string literal the bytes are plain characters.
+std::u16string_view TrimKeepingControls(std::u16string_view text);
 
 bool IsDigit(char16_t c);
 bool IsAsciiLetter(char16_t c);

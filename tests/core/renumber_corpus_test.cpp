@@ -119,13 +119,10 @@ const TExpectedStop kExpectedStops[] = {
 };
 
 // The engines differ, by design, in the blanks around a rewritten target; compare without them.
-// The listing engine also trims control codes, which DECODE keeps: at the end of a line (a REM of
-// tpj_Didaktik (3) ends in the colour codes 0x13 0x00) and at the start of a statement
-// (nx_DECOMPRE.TAP, nx_SCRINVER.TAP): compare without those too.
 std::u16string WithoutBlanks(std::u16string_view line) {
   std::u16string out;
   for (char16_t c : line) {
-    if (!IsBlank(c)) out.push_back(c);
+    if (c != u' ') out.push_back(c);
   }
   return out;
 }

@@ -112,4 +112,11 @@ std::string LinesNotTokenized(const std::vector<std::string>& lines);
 std::string ExternalTokenizerWarning(const std::string& externalCaption,
                                      const std::string& internalCaption);
 
+// Directive lines of a listing (#autostart, #autoline), named by their place in the listing.
+std::string InvalidAutoStart(std::u16string_view text, unsigned ordinal);
+std::string SecondAutoStart(unsigned ordinal);
+std::string InvalidAutoLine(std::u16string_view text, unsigned ordinal);
+std::string AutoLineAbove9999(unsigned ordinal, unsigned number);
+std::string AutoLineNotAfter(unsigned ordinal, unsigned number, unsigned previous);
+
 }  // namespace quorrin::msg

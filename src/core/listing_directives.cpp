@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "core/keywords.h"
 #include "core/messages.h"
 #include "core/text.h"
 
@@ -123,6 +124,9 @@ void NumberAutoLines(TListing& lines, const TListingDirectives& directives) {
   for (const auto& numbered : directives.Numbered) {
     std::u16string& line = lines[numbered.Index];
     line = NumberField(numbered.Number).append(TrimView(line));
+    // Loading a listing packed the spaced spellings that stand after a blank; a statement at the
+    // start of an unnumbered line had none before it until now ("GO TO 100").
+    PackTokens(line);
   }
 }
 

@@ -53,7 +53,8 @@ struct TListingDirectives {
 TListingDirectives ReadDirectives(const TListing& lines);
 
 // Writes the numbers of `directives.Numbered` in front of their lines ("%4d", one blank), so that
-// the listing becomes the numbered program it stands for. No line is added or removed.
+// the listing becomes the numbered program it stands for, and packs their spaced keyword
+// spellings as loading a numbered line does ("GO TO" becomes "GOTO"). No line is added or removed.
 void NumberAutoLines(TListing& lines, const TListingDirectives& directives);
 
 // The listing as the tokenizer takes it: its #autoline lines numbered and its blank lines dropped

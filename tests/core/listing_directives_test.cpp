@@ -39,9 +39,11 @@ TEST(ListingDirectives, NumberTheLinesAndNameTheAutostartLine) {
         u"  30 ;", u"  50 RUN AT 2"},
        10},
       // shmup: "#autoline 10, 10" ... "#autoline" and the numbered lines 9990 to 9999.
-      {"blanks around the numbers; '#autoline' alone ends the numbering",
-       {u"#autoline 10, 10", u"RUN AT 3", u"  PROC main()", u"#autoline", u"9990 DATA 1"},
-       {u"#autoline 10, 10", u"  10 RUN AT 3", u"  20 PROC main()", u"#autoline", u"9990 DATA 1"},
+      {"blanks around the numbers, spaced spellings packed, '#autoline' alone ends the numbering",
+       {u"#autoline 10, 10", u"RUN AT 3", u"  PROC main()", u"GO TO 10", u"#autoline",
+        u"9990 DATA 1"},
+       {u"#autoline 10, 10", u"  10 RUN AT 3", u"  20 PROC main()", u"  30 GOTO 10", u"#autoline",
+        u"9990 DATA 1"},
        kNoAutoStart},
       // qb_src_minesweeper: "#autoline 10".
       {"the step is 10 when left out",

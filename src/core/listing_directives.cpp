@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/blocks.h"
 #include "core/errors.h"
 #include "core/keywords.h"
 #include "core/messages.h"
@@ -32,6 +33,16 @@ std::optional<std::uint16_t> AutoLineNumber(std::u16string_view text) {
   const auto number = TryStrToWord(TrimView(text));
   if (!number || *number < 1 || *number > kMaxLineNumber) return std::nullopt;
   return number;
+}
+
+// The digits of a line number run into its statement ("110PRINT"): decimal digits straight
+// followed by a letter, in a word that is no number of its own ("0x10" is 16 to the renumbering
+// engine). 0 for any other word.
+std::size_t RunTogetherDigits(std::u16string_view word) {
+  std::size_t digits = 0;
+  while (digits < word.size() && IsDigit(word[digits])) ++digits;
+  if (digits == 0 || digits == word.size() || !IsAsciiLetter(word[digits])) return 0;
+  return IntegerLiteral(word) ? 0 : digits;
 }
 
 // "%4d", one blank.
@@ -110,7 +121,12 @@ TListingDirectives ReadDirectives(const TListing& lines) {
     } else {
       // A line with its own number keeps it; one that is no line number is the tokenizer's or
       // the renumbering engine's to refuse, with their messages.
-      const auto own = TryStrToInt(NumberWord(text));
+      std::u16string_view word = NumberWord(text);
+      if (const std::size_t digits = RunTogetherDigits(word)) {
+        directives.RunTogether.push_back({i, digits});
+        word = word.substr(0, digits);
+      }
+      const auto own = TryStrToInt(word);
       if (!own || *own < 1 || *own > kMaxLineNumber) continue;
       number = static_cast<std::uint16_t>(*own);
     }
@@ -120,7 +136,12 @@ TListingDirectives ReadDirectives(const TListing& lines) {
   return directives;
 }
 
-void NumberAutoLines(TListing& lines, const TListingDirectives& directives) {
+void ApplyDirectives(TListing& lines, const TListingDirectives& directives) {
+  for (const auto& runTogether : directives.RunTogether) {
+    std::u16string& line = lines[runTogether.Index];
+    const std::size_t start = line.size() - TrimLeft(line).size();
+    line.insert(start + runTogether.Digits, 1, u' ');
+  }
   for (const auto& numbered : directives.Numbered) {
     std::u16string& line = lines[numbered.Index];
     line = NumberField(numbered.Number).append(TrimView(line));
@@ -132,7 +153,7 @@ void NumberAutoLines(TListing& lines, const TListingDirectives& directives) {
 
 std::uint16_t PrepareDirectives(TListing& lines) {
   const TListingDirectives directives = ReadDirectives(lines);
-  NumberAutoLines(lines, directives);
+  ApplyDirectives(lines, directives);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::u16string_view text = TrimView(lines[i]);

@@ -14,6 +14,9 @@
 // A directive is written in lower case, the word straight after the "#". Any other line whose
 // first non-blank character is "#" is a note and no part of the program. Lines are named in
 // messages by their place in the listing, from 1, as the renumbering engine names them.
+//
+// A line number run into its statement ("110PRINT #6") is read as the machine's editor reads
+// what is typed: the digits are the number, the rest the statement.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +44,15 @@ struct TListingDirectives {
     std::uint16_t Number;
   };
   std::vector<TNumbered> Numbered;
+  // The lines whose number runs into the statement, and how many digits it has.
+  struct TRunTogether {
+    std::size_t Index;
+    std::size_t Digits;
+  };
+  std::vector<TRunTogether> RunTogether;
+
+  // Whether ApplyDirectives changes any line.
+  bool ChangesLines() const { return !Numbered.empty() || !RunTogether.empty(); }
 
   // The header's autostart value: the #autostart number, the following line's for the bare form,
   // or kNoAutoStart when the listing has no #autostart (or no line for the bare form to name).
@@ -52,13 +64,14 @@ struct TListingDirectives {
 // above 9999 or does not come after the line before it.
 TListingDirectives ReadDirectives(const TListing& lines);
 
-// Writes the numbers of `directives.Numbered` in front of their lines ("%4d", one blank), so that
-// the listing becomes the numbered program it stands for, and packs their spaced keyword
-// spellings as loading a numbered line does ("GO TO" becomes "GOTO"). No line is added or removed.
-void NumberAutoLines(TListing& lines, const TListingDirectives& directives);
+// Makes the listing the numbered program it stands for: writes the numbers of
+// `directives.Numbered` in front of their lines ("%4d", one blank) and packs their spaced keyword
+// spellings as loading a numbered line does ("GO TO" becomes "GOTO"); puts a blank between a
+// number and the statement run into it. No line is added or removed.
+void ApplyDirectives(TListing& lines, const TListingDirectives& directives);
 
-// The listing as the tokenizer takes it: its #autoline lines numbered and its blank lines dropped
-// (a blank line is layout, no program line). Every other line must then be a directive, a note,
+// The listing as the tokenizer takes it: ApplyDirectives, and its blank lines dropped (a blank
+// line is layout, no program line). Every other line must then be a directive, a note,
 // or start with its line number as a decimal integer; otherwise EFailure names the line
 // ("No Line Number found in source line N", "Invalid Line Number (word) found in source line N").
 // Returns the header's autostart value (see HeaderAutoStart).

@@ -319,15 +319,18 @@ void TListingRenumberer::NoteComputedReference() {
 
 TListingRenumbering TListingRenumberer::Run(TListing& lines) {
   if (lines.empty()) throw EFailure(msg::ListIndexOutOfBounds(0));
-  // An #autoline source is renumbered as the numbered program it stands for: its lines get
-  // their numbers first, and its #autoline lines and blank lines are left out of the result.
+  // A listing is renumbered as the numbered program it stands for: the lines of an #autoline
+  // source get their numbers first, and its #autoline lines and blank lines are left out of the
+  // result.
   directives_ = ReadDirectives(lines);
   TListing numbered;
   const TListing* source = &lines;
-  if (!directives_.AutoLineIndexes.empty()) {
+  if (directives_.ChangesLines()) {
     numbered = lines;
-    NumberAutoLines(numbered, directives_);
+    ApplyDirectives(numbered, directives_);
     source = &numbered;
+  }
+  if (!directives_.AutoLineIndexes.empty()) {
     dropped_.assign(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i) dropped_[i] = TrimView(lines[i]).empty();
     for (const std::size_t i : directives_.AutoLineIndexes) dropped_[i] = true;

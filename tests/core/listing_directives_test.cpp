@@ -67,6 +67,11 @@ TEST(ListingDirectives, NumberTheLinesAndNameTheAutostartLine) {
        {u"#program P", u"10 CLS", u"#autostart"},
        {u"#program P", u"10 CLS", u"#autostart"},
        kNoAutoStart},
+      // knl_pzxinstall line 15.
+      {"a number run into its statement is read as the machine's editor reads it",
+       {u" 110PRINT #6", u"120REM x", u"#autostart", u"5x=1"},
+       {u" 110 PRINT #6", u"120 REM x", u"#autostart", u"5 x=1"},
+       5},
       {"directives are lower-case words of their own; anything else is a note",
        {u"#AUTOSTART 5", u"#autostart5", u"#autolines 10", u"# autostart 5", u"10 CLS"},
        {u"#AUTOSTART 5", u"#autostart5", u"#autolines 10", u"# autostart 5", u"10 CLS"},
@@ -117,6 +122,8 @@ TEST(ListingDirectives, MalformedDirectivesAndUnnumberedLinesNameTheirLine) {
       {{u"; generated", u"10 CLS"}, "Invalid Line Number (;) found in source line 1"},
       {{u"10 CLS", u"<<<<<<< HEAD"}, "Invalid Line Number (<<<<<<<) found in source line 2"},
       {{u"10 CLS", u"======="}, "No Line Number found in source line 2"},
+      // A hexadecimal number is a line number to the renumbering engine, not to the tokenizer.
+      {{u"0x10 CLS"}, "Invalid Line Number (0x10) found in source line 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.In), c.Message) << Show(c.In);
 }

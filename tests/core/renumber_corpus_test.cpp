@@ -110,11 +110,10 @@ const TExpectedStop kExpectedStops[] = {
     {"tpj_Zlatokop.tap#1", "Invalid Line Number (0) found in source line 1",
      "Invalid Line Number (0) found in source line 3"},
     // Text that is no listing of numbered lines: ';' comments without numbers and without an
-    // #autoline line to number them (a tape-to-listing tool's header), a line number run into its
-    // keyword, a merge conflict. The #autoline sources (qb_src_minesweeper, shmup, t2b_autoline)
-    // renumber.
+    // #autoline line to number them (a tape-to-listing tool's header), a merge conflict. The
+    // #autoline sources (qb_src_minesweeper, shmup, t2b_autoline) and a line number run into its
+    // keyword (knl_pzxinstall, "110PRINT") renumber.
     {"sld_test.bas.txt", "-", "Invalid Line Number (;) found in source line 1"},
-    {"knl_pzxinstall.bas.txt", "-", "Invalid Line Number (110PRINT) found in source line 15"},
     {"sfb_main_973f6ea.bas.txt", "-", "Invalid Line Number (<<<<<<<) found in source line 83"},
 };
 

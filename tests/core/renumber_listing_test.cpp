@@ -155,6 +155,12 @@ TEST(RenumberListing, RewritesAndOrders) {
        10,
        false,
        {u"  10 GO TO 110", u"  20 ", u"  30 ", u"  40 GOTO 30"}},
+      // knl_pzxinstall line 15.
+      {"a number run into its statement",
+       {u"  10 PRINT", u" 20PRINT #6;1", u"30GOTO 20", u"0x28 STOP"},
+       10,
+       false,
+       {u"  10 PRINT", u"  20 PRINT #6;1", u"  30 GOTO 20", u"  40 STOP"}},
       {"counting down",
        {u"  10 REM LINE 2000,-10", u"  20 GOTO 10", u"  30 STOP"},
        10,

@@ -320,8 +320,9 @@ void TListingRenumberer::NoteComputedReference() {
 TListingRenumbering TListingRenumberer::Run(TListing& lines) {
   if (lines.empty()) throw EFailure(msg::ListIndexOutOfBounds(0));
   // A listing is renumbered as the numbered program it stands for: the lines of an #autoline
-  // source get their numbers first, and its #autoline lines and blank lines are left out of the
-  // result.
+  // source get their numbers first, and its #autoline lines and blank lines, their work done,
+  // are left out of the result. (When #autoline numbered no line, they stay, so that the result
+  // still holds what the listing did.)
   directives_ = ReadDirectives(lines);
   TListing numbered;
   const TListing* source = &lines;
@@ -330,7 +331,7 @@ TListingRenumbering TListingRenumberer::Run(TListing& lines) {
     ApplyDirectives(numbered, directives_);
     source = &numbered;
   }
-  if (!directives_.AutoLineIndexes.empty()) {
+  if (!directives_.Numbered.empty()) {
     dropped_.assign(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i) dropped_[i] = TrimView(lines[i]).empty();
     for (const std::size_t i : directives_.AutoLineIndexes) dropped_[i] = true;

@@ -25,9 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool utf8 = input.Byte() & 1;
   const TListing lines = fuzz::LinesOf(input.Rest(), utf8);
 
-  // The external form: only the preparation runs here.
+  // The external form: only the preparation runs here. It refuses what the internal tokenizer
+  // refuses first (a malformed directive, a line without its number).
   TListing spaced = lines;
-  PrepareListing(spaced, TTokenizer::External);
+  bool prepared = true;
+  try {
+    PrepareListing(spaced, TTokenizer::External);
+  } catch (const EFailure&) {
+    prepared = false;
+  }
 
   TImage image;
   try {
@@ -35,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EFailure&) {
     return 0;
   }
+  if (!prepared) __builtin_trap();  // both tokenizers take the same listings
   if (image.empty()) return 0;
   const bool plain = std::all_of(lines.begin(), lines.end(), [](const std::u16string& line) {
     return std::all_of(line.begin(), line.end(), [](char16_t c) {

@@ -6,6 +6,7 @@
 #include "core/byte_order.h"
 #include "core/charmap.h"
 #include "core/keywords.h"
+#include "core/listing_directives.h"
 #include "core/text.h"
 
 namespace quorrin {
@@ -111,11 +112,13 @@ std::u16string ListingLine(std::uint16_t number, std::u16string_view body) {
 
 }  // namespace
 
-TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name) {
+TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name,
+                std::uint16_t autoStart) {
   TListing lines;
   lines.reserve(image.size() / 24 + 2);
   lines.emplace_back(kProgramPrefix);
   lines.back().append(TrimView(name));
+  if (auto directive = AutoStartDirective(autoStart)) lines.push_back(std::move(*directive));
 
   std::size_t pos = 0;
   while (image.size() - pos >= kLineHeaderSize) {

@@ -8,6 +8,7 @@
 #include "core/charmap.h"
 #include "core/errors.h"
 #include "core/keywords.h"
+#include "core/listing_directives.h"
 #include "core/messages.h"
 #include "core/natural_order.h"
 #include "core/number_literal.h"
@@ -510,6 +511,7 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
 }  // namespace
 
 void PrepareListing(TListing& lines, TTokenizer tokenizer) {
+  PrepareDirectives(lines);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::u16string s(TrimKeepingControls(lines[i]));

@@ -11,8 +11,10 @@ namespace quorrin {
 
 enum class TTokenizer { Internal, External };
 
-// Step A, in place: drops "#" lines, writes line numbers that fit a 16-bit word with at least
-// four digits, applies PackTokens (internal) or UnpackTokens (external), sorts naturally.
+// Step A, in place: numbers the lines of #autoline sections and checks that every other line
+// starts with its number (listing_directives.h), drops "#" lines and blank lines, writes line
+// numbers that fit a 16-bit word with at least four digits, applies PackTokens (internal) or
+// UnpackTokens (external), sorts naturally. Throws EFailure naming the line that is malformed.
 void PrepareListing(TListing& lines, TTokenizer tokenizer);
 
 // Step B on prepared lines: the internal tokenizer. Throws EFailure with the tokenizer's

@@ -234,4 +234,25 @@ std::string SearchStopped(std::size_t requests, const std::string& firstUnchecke
          firstUnchecked + " on were not checked.\r\n";
 }
 
+std::string InvalidAutoStart(std::u16string_view text, unsigned ordinal) {
+  return "Invalid #autostart line (" + U8(text) + ") found in source line " + Num(ordinal) +
+         ": a line number from 0 to 9999, or none for the line after it, was expected";
+}
+std::string SecondAutoStart(unsigned ordinal) {
+  return "A second #autostart found in source line " + Num(ordinal) +
+         ": a program starts at one line only";
+}
+std::string InvalidAutoLine(std::u16string_view text, unsigned ordinal) {
+  return "Invalid #autoline numbers (" + U8(text) + ") found in source line " + Num(ordinal) +
+         ": START or START,STEP was expected, each from 1 to 9999";
+}
+std::string AutoLineAbove9999(unsigned ordinal, unsigned number) {
+  return "#autoline gives source line " + Num(ordinal) + " the number " + Num(number) +
+         ", above the last line number 9999";
+}
+std::string AutoLineNotAfter(unsigned ordinal, unsigned number, unsigned previous) {
+  return "#autoline gives source line " + Num(ordinal) + " the number " + Num(number) +
+         ", which does not come after line " + Num(previous) + " above it";
+}
+
 }  // namespace quorrin::msg

@@ -117,4 +117,11 @@ std::string ExternalTokenizerWarning(const std::string& externalCaption,
 // The search for offending lines ended at its bound; `firstUnchecked` is that line's number.
 std::string SearchStopped(std::size_t requests, const std::string& firstUnchecked);
 
+// Directive lines of a listing (#autostart, #autoline), named by their place in the listing.
+std::string InvalidAutoStart(std::u16string_view text, unsigned ordinal);
+std::string SecondAutoStart(unsigned ordinal);
+std::string InvalidAutoLine(std::u16string_view text, unsigned ordinal);
+std::string AutoLineAbove9999(unsigned ordinal, unsigned number);
+std::string AutoLineNotAfter(unsigned ordinal, unsigned number, unsigned previous);
+
 }  // namespace quorrin::msg

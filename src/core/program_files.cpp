@@ -2,6 +2,7 @@
 
 #include "core/decode.h"
 #include "core/errors.h"
+#include "core/listing_directives.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "core/txt_file.h"
@@ -42,7 +43,7 @@ TLoadedProgram LoadProgram(const std::string& path, const TChooseProgram& choose
       throw EFailure(msg::UnsupportedSourceType(path));
   }
   program.HasImage = true;
-  program.Lines = DECODE(program.Image, program.Name);
+  program.Lines = DECODE(program.Image, program.Name, program.Info.AutoStart);
   return program;
 }
 
@@ -55,13 +56,15 @@ TSaveResult SaveProgram(const std::string& path, const TProgramToSave& program,
   }
 
   // An image is written as it is, header facts included; a listing becomes a fresh image that
-  // is all program and does not start by itself.
+  // is all program and starts by itself where its #autostart line says.
   TImage tokenized;
   TProgramInfo info = program.Info;
   if (program.Image.empty()) {
+    const std::uint16_t autoStart = ReadDirectives(program.Lines).HeaderAutoStart();
     tokenized = ENCODE(program.Lines, options.Tokenizer, options.External);
     if (tokenized.empty()) return TSaveResult::NothingToSave;
     info = TProgramInfo::ForImage(tokenized.size());
+    info.AutoStart = autoStart;
   }
   const TImage& image = program.Image.empty() ? tokenized : program.Image;
 

@@ -27,7 +27,9 @@ struct TLoadedProgram {
   std::u16string Name;                   // the program name: file name or tape name
   TProgramInfo Info;                     // from the container header
   std::optional<THeaderVersion> Header;  // Issue and Version of an accepted .BAS header
-  TListing Lines;                        // DECODE of the image, or the lines of the .TXT file
+  // DECODE of the image (with "#autostart N" when Info names a line), or the lines of the .TXT
+  // file.
+  TListing Lines;
 };
 
 // Loads `path` by its kind. `choose` is asked only for a tape with several programs (see
@@ -36,7 +38,8 @@ struct TLoadedProgram {
 TLoadedProgram LoadProgram(const std::string& path, const TChooseProgram& choose);
 
 // What a save writes. An image that is not empty goes to .BAS and .TAP targets as it is, with
-// Info; otherwise Lines are tokenized for them. Text targets always get Lines.
+// Info; otherwise Lines are tokenized for them, and the header's autostart line is the one their
+// #autostart directive names (listing_directives.h). Text targets always get Lines.
 struct TProgramToSave {
   TImage Image;
   TProgramInfo Info;
@@ -45,8 +48,8 @@ struct TProgramToSave {
 };
 
 struct TSaveOptions {
-  bool Pad = false;               // .BAS targets only
-  TAskTapeExists AskTapeExists;   // asked when a .TAP target exists; empty means Cancel
+  bool Pad = false;              // .BAS targets only
+  TAskTapeExists AskTapeExists;  // asked when a .TAP target exists; empty means Cancel
   TTokenizer Tokenizer = TTokenizer::Internal;
   TExternalTokenizer External;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/listing_directives.h"
 #include "core/messages.h"
 #include "core/natural_order.h"
 #include "core/text.h"
@@ -67,6 +68,11 @@ bool StartsWithOperator(std::u16string_view text) {
 
 bool IsOrdinaryLine(std::u16string_view trimmed) {
   return !trimmed.empty() && trimmed.front() != u'#';
+}
+
+bool IsDirectiveLine(std::u16string_view line) {
+  const std::u16string_view trimmed = TrimView(line);
+  return !trimmed.empty() && trimmed.front() == u'#';
 }
 
 bool AllBlanks(std::u16string_view word) {
@@ -131,13 +137,18 @@ class TListingRenumberer {
   std::optional<std::uint16_t> Target(std::u16string_view keyword, std::u16string_view word,
                                       std::u16string_view rest);
   void NoteComputedReference();
+  std::u16string AutoStartLine(const std::u16string& line) const;
 
   bool useIntExpr_;
+  TListingDirectives directives_;
+  // Per input line: an #autoline line, or a blank line of an #autoline source. Empty otherwise.
+  std::vector<bool> dropped_;
   TNumbering numbering_;
   std::optional<TTargetResolver> resolver_;
   std::vector<std::uint16_t> oldNumbers_;  // per input line; 0 for a line carried as it is
-  bool inOrder_ = true;      // the output is numbered lines in ascending order after the first line
-  std::uint16_t newNo_ = 0;  // of the line being rewritten
+  std::size_t headerLines_ = 0;  // the "#" lines that open the output, kept on top as they are
+  bool inOrder_ = true;          // the output after those is numbered lines in ascending order
+  std::uint16_t newNo_ = 0;      // of the line being rewritten
   std::vector<std::uint16_t> computed_;  // new numbers of lines with a computed reference
 };
 
@@ -179,10 +190,18 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
   std::uint16_t previous = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::u16string& line = lines[i];
-    // "#" lines hold the program's name and other notes, not statements: they stay as they are.
+    if (!dropped_.empty() && dropped_[i]) continue;
+    // "#" lines hold the program's name, its autostart line and notes, not statements: they stay
+    // as they are, but for the number of the autostart line. Those above the first program line
+    // stay on top.
     if (oldNumbers_[i] == 0) {
-      if (i != 0) inOrder_ = false;
-      output.push_back(line);
+      const bool isHeader = output.size() == headerLines_ && IsDirectiveLine(line);
+      if (isHeader) {
+        ++headerLines_;
+      } else if (!output.empty()) {
+        inOrder_ = false;
+      }
+      output.push_back(i == directives_.AutoStartIndex ? AutoStartLine(line) : line);
       continue;
     }
     const std::u16string_view text = TrimKeepingControls(line);
@@ -280,24 +299,56 @@ std::optional<std::uint16_t> TListingRenumberer::Target(std::u16string_view keyw
   throw EFailure(msg::IllegalTarget(keyword, word));  // 1.5, 100x
 }
 
+// "#autostart N" names the new number of its line, found as a GOTO target is; 0, the first line,
+// keeps its meaning under any numbers. The bare form names the line after it, which the sort may
+// take elsewhere: it comes out with that line's new number.
+std::u16string TListingRenumberer::AutoStartLine(const std::u16string& line) const {
+  if (const std::optional<std::uint16_t> autoStart = directives_.AutoStart) {
+    if (*autoStart == 0) return line;
+    return *AutoStartDirective(resolver_->Resolve(*autoStart));
+  }
+  if (!directives_.FollowingIndex) return line;
+  const std::uint16_t newNo = numbering_.Lines().Find(oldNumbers_[*directives_.FollowingIndex]);
+  const auto directive = AutoStartDirective(newNo);
+  return directive ? *directive : line;
+}
+
 void TListingRenumberer::NoteComputedReference() {
   if (computed_.empty() || computed_.back() != newNo_) computed_.push_back(newNo_);
 }
 
 TListingRenumbering TListingRenumberer::Run(TListing& lines) {
   if (lines.empty()) throw EFailure(msg::ListIndexOutOfBounds(0));
-  NumberLines(lines);
-  TListing output = RewriteLines(lines);
-
-  std::optional<std::u16string> header;
-  if (StartsWith(TrimView(output.front()), u"#")) {
-    header = std::move(output.front());
-    output.erase(output.begin());
+  // A listing is renumbered as the numbered program it stands for: the lines of an #autoline
+  // source get their numbers first, and its #autoline lines and blank lines, their work done,
+  // are left out of the result. (When #autoline numbered no line, they stay, so that the result
+  // still holds what the listing did.)
+  directives_ = ReadDirectives(lines);
+  TListing numbered;
+  const TListing* source = &lines;
+  if (directives_.ChangesLines()) {
+    numbered = lines;
+    ApplyDirectives(numbered, directives_);
+    source = &numbered;
   }
+  if (!directives_.Numbered.empty()) {
+    dropped_.assign(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) dropped_[i] = TrimView(lines[i]).empty();
+    for (const std::size_t i : directives_.AutoLineIndexes) dropped_[i] = true;
+  }
+  NumberLines(*source);
+  TListing output = RewriteLines(*source);
+
   // Numbered lines already in ascending order of new number are in natural order: each key
   // starts with the line's number.
-  if (!inOrder_) NaturalSort(output);
-  if (header) output.insert(output.begin(), std::move(*header));
+  if (!inOrder_) {
+    TListing body(std::make_move_iterator(output.begin() + headerLines_),
+                  std::make_move_iterator(output.end()));
+    output.resize(headerLines_);
+    NaturalSort(body);
+    output.insert(output.end(), std::make_move_iterator(body.begin()),
+                  std::make_move_iterator(body.end()));
+  }
 
   lines = std::move(output);
   std::sort(computed_.begin(), computed_.end());

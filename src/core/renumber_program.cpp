@@ -29,7 +29,7 @@ TRenumberedProgram RenumberProgram(const TRenumberSource& source, const TRenumbe
   TImageRenumbering run = Renumber(*source.Image, options, programLength, autoStart);
   result.FromImage = true;
   result.Info = {static_cast<std::uint16_t>(run.ProgramLength), run.AutoStart};
-  result.Lines = DECODE(run.Image, source.Name);
+  result.Lines = DECODE(run.Image, source.Name, run.AutoStart);
   result.Image = std::move(run.Image);
   result.Blocks = std::move(run.Blocks);
   result.ComputedReferenceLines = std::move(run.ComputedReferenceLines);

@@ -18,6 +18,7 @@
 #include "app/select_form.h"
 #include "app_test_support.h"
 #include "core/plus3dos.h"
+#include "core/text.h"
 #include "core/txt_file.h"
 #include "test_paths.h"
 #include "window_settings.h"
@@ -95,15 +96,23 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
   WriteBytes(scratch.Path("bare.bas"), {example.begin() + 128, example.end()});
   WriteBytes(scratch.Path("computed.txt"), BuildTXT({u"#program pages", u" 100 GOSUB 5000+100*page",
                                                      u" 110 GOTO 100", u"5000 RETURN"}));
+  WriteBytes(scratch.Path("autoline.txt"),
+             BuildTXT({u"#program auto", u"#autoline 100,100", u"#autostart", u"; a comment", u"",
+                       u"GO TO 100"}));
   const struct {
     const char* Source;
     const char* Target;
     const char* Said;
   } cases[] = {
+      // A listing's autostart line goes into the header. (First, while the window holds no
+      // header version of an earlier .BAS file to write again.)
+      {"autoline.txt", "autoline-out.bas", ""},
       {"bare.bas", "bare-out.bas", ""},
       {"example.bas", "example-out.bas", ""},
       {"computed.txt", "computed-out.txt",
        "Computed line references left unchanged in line(s): 10"},
+      // The header's autostart line goes into the listing.
+      {"example.bas", "example-out.txt", ""},
   };
   Find<QSpinBox>("DefaultStep")->setValue(10);
   Find<QCheckBox>("UseIntExpr")->setChecked(true);
@@ -130,6 +139,10 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
   const std::size_t variables = loaded.Image.size() - loaded.Info.ProgSize;
   ASSERT_GT(variables, 0u);
   EXPECT_TRUE(std::equal(example.end() - variables, example.end(), full.end() - variables));
+
+  EXPECT_EQ(ParseTXT(ReadBytes(scratch.Path("window-example-out.txt")))[1],
+            u"#autostart " + IntToU16(ParseBAS(full).Info.AutoStart));
+  EXPECT_EQ(ParseBAS(ReadBytes(scratch.Path("window-autoline-out.bas"))).Info.AutoStart, 10);
 }
 
 }  // namespace

@@ -77,10 +77,12 @@ TEST_F(Cli, ListAndProgramsPrintOrFailWithTheWindowsMessage) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"list", "{dir}/prog.bas"}, 0, std::string("#program prog\n") + kListing, ""},
+      // The header's autostart line is listed after the name.
+      {{"list", "{dir}/prog.bas"}, 0, std::string("#program prog\n#autostart 10\n") + kListing, ""},
       {{"list", "{dir}/Mixed.Bas"}, 0, std::string("#program Mixed\n") + kListing, ""},
-      {{"list", "{dir}/one.tap"}, 0, std::string("#program ONE\n") + kListing, ""},
-      {{"list", "{dir}/one.tap", "--program", "1"}, 0, std::string("#program ONE\n") + kListing, ""},
+      {{"list", "{dir}/one.tap"}, 0, std::string("#program ONE\n#autostart 20\n") + kListing, ""},
+      {{"list", "{dir}/one.tap", "--program", "1"}, 0,
+       std::string("#program ONE\n#autostart 20\n") + kListing, ""},
       {{"list", "{dir}/two.tap", "--program", "2"}, 0, "#program SECOND\n   5 CLS \n", ""},
       {{"list", "{dir}/prog.txt"}, 0, std::string("#program typed\n") + kListing, ""},
       {{"list", "{dir}/empty.txt"}, 0, "", ""},
@@ -148,9 +150,13 @@ TEST_F(Cli, ConvertWritesWhatTheTargetsExtensionAsksFor) {
       {{"{dir}/prog.bas", "{dir}/b.BAS", "--pad"}, "b.BAS", BuildBAS(kImage, {1, 0}, {27, 10}, true)},
       {{"{dir}/one.tap", "{dir}/c.bas"}, "c.bas", BuildBAS(kImage, {0, 0}, {27, 20}, false)},
       {{"{dir}/two.tap", "{dir}/d.tap", "--program", "2"}, "d.tap", BuildTapeProgram(kOther, u"d", {})},
-      {{"{dir}/prog.bas", "{dir}/e.txt"}, "e.txt", BuildTXT({u"#program prog", u"  10 PRINT 1", u"  20 GOTO 10"})},
-      {{"{dir}/prog.bas", "{dir}/f.prg", "--pad"}, "f.prg", BuildTXT({u"#program prog", u"  10 PRINT 1", u"  20 GOTO 10"})},
-      // A listing is tokenized: all program, no autostart.
+      {{"{dir}/prog.bas", "{dir}/e.txt"}, "e.txt",
+       BuildTXT({u"#program prog", u"#autostart 10", u"  10 PRINT 1", u"  20 GOTO 10"})},
+      {{"{dir}/prog.bas", "{dir}/f.prg", "--pad"}, "f.prg",
+       BuildTXT({u"#program prog", u"#autostart 10", u"  10 PRINT 1", u"  20 GOTO 10"})},
+      // ... and that listing tokenized again starts where the image did.
+      {{"{dir}/e.txt", "{dir}/j.bas"}, "j.bas", BuildBAS(kImage, {0, 0}, {27, 10}, false)},
+      // A listing without an #autostart line is tokenized all program, with no autostart.
       {{"{dir}/prog.txt", "{dir}/g.bas"}, "g.bas", BuildBAS(kImage, {0, 0}, TProgramInfo::ForImage(27), false)},
       {{"{dir}/prog.txt", "{dir}/h.tap"}, "h.tap", BuildTapeProgram(kImage, u"h", TProgramInfo::ForImage(27))},
       {{"{dir}/prog.txt", "{dir}/sub/i.txt"}, "sub/i.txt", ReadBytes(Path("prog.txt"))},

@@ -50,6 +50,9 @@ class RenumberCli : public ::testing::Test {
     WriteBytes(dir_ / "illegal.bas", BuildBAS(kIllegal, {1, 0}, {7, kNoAutoStart}, false));
     WriteBytes(dir_ / "prog.txt", BuildTXT({u"#program typed", u"100 PRINT 1", u"200 GO TO 100"}));
     WriteBytes(dir_ / "twice.txt", BuildTXT({u"10 PRINT", u"10 STOP"}));
+    WriteBytes(dir_ / "auto.txt", BuildTXT({u"#program auto", u"#autoline 100,100", u"#autostart",
+                                            u"PRINT 1", u"", u"GO TO 100"}));
+    WriteBytes(dir_ / "late.txt", BuildTXT({u"10 PRINT 1", u"#autostart 99999"}));
     WriteBytes(dir_ / "keep.bas", {'k', 'e', 'e', 'p'});
   }
 
@@ -75,12 +78,23 @@ TEST_F(RenumberCli, ListsTheResultOrSaysWhyNot) {
     int Status;
     std::string Out, Err;
   } cases[] = {
-      {{"{dir}/prog.bas"}, 0, "#program prog\n  10 PRINT 1\n  20 GOTO %10\n", ""},
+      // The autostart line is renumbered with the line it names.
+      {{"{dir}/prog.bas"}, 0, "#program prog\n#autostart 20\n  10 PRINT 1\n  20 GOTO %10\n", ""},
       {{"{dir}/prog.bas", "--no-int-expr", "--step", "5"},
        0,
-       "#program prog\n  10 PRINT 1\n  15 GOTO 10\n",
+       "#program prog\n#autostart 15\n  10 PRINT 1\n  15 GOTO 10\n",
        ""},
-      {{"{dir}/prog.tap", "--int-expr"}, 0, "#program prog\n  10 PRINT 1\n  20 GOTO %10\n", ""},
+      {{"{dir}/prog.tap", "--int-expr"},
+       0,
+       "#program prog\n#autostart 10\n  10 PRINT 1\n  20 GOTO %10\n",
+       ""},
+      // An #autoline source comes out as the numbered listing it stands for.
+      {{"{dir}/auto.txt"}, 0, "#program auto\n#autostart 10\n  10 PRINT 1\n  20 GOTO %10\n", ""},
+      {{"{dir}/late.txt"},
+       1,
+       "",
+       "Invalid #autostart line (99999) found in source line 2: a line number from 0 to 9999, or "
+       "none for the line after it, was expected\n"},
       {{"{dir}/prog.txt", "--step", "100"}, 0, "#program typed\n  10 PRINT 1\n 110 GOTO %10\n", ""},
       // A computed reference is left as it is and named; the run still succeeds.
       {{"{dir}/computed.bas"},
@@ -137,7 +151,11 @@ TEST_F(RenumberCli, WritesTheTargetByItsExtension) {
   r = Run({"renumber", "{dir}/prog.bas", "-o", "{dir}/out.txt", "--no-int-expr"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(ReadBytes(dir_ / "out.txt"),
-            BuildTXT({u"#program prog", u"  10 PRINT 1", u"  20 GOTO 10"}));
+            BuildTXT({u"#program prog", u"#autostart 20", u"  10 PRINT 1", u"  20 GOTO 10"}));
+  // That listing, renumbered as text and tokenized, still starts at the same line.
+  r = Run({"renumber", "{dir}/out.txt", "-o", "{dir}/again.bas", "--step", "5"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(LoadBAS(dir_ / "again.bas").Info.AutoStart, 15);
 
   // A renumbered listing is tokenized for an image target.
   r = Run({"renumber", "{dir}/prog.txt", "-o", "{dir}/typed.bas"});

@@ -41,6 +41,24 @@ TEST(DecodeTest, NameAndLineNumbers) {
   EXPECT_EQ(DECODE(image, u"X"), (TListing{u"#program X", u"   1 CLS ", u"9999 CLS "}));
 }
 
+// The header's autostart value comes out as the directive line a listing reads it back from;
+// values that name no line 0 to 9999 have no such line.
+TEST(DecodeTest, AutostartLineAfterTheName) {
+  const TImage image = Line(10, {0xFB});
+  const struct {
+    std::uint16_t AutoStart;
+    TListing Lines;
+  } cases[] = {
+      {10, {u"#program X", u"#autostart 10", u"  10 CLS "}},
+      {0, {u"#program X", u"#autostart 0", u"  10 CLS "}},
+      {9999, {u"#program X", u"#autostart 9999", u"  10 CLS "}},
+      {10000, {u"#program X", u"  10 CLS "}},
+      {kNoAutoStart, {u"#program X", u"  10 CLS "}},
+      {0xFFFF, {u"#program X", u"  10 CLS "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DECODE(image, u"X", c.AutoStart), c.Lines) << c.AutoStart;
+}
+
 TEST(DecodeTest, BodyText) {
   const struct {
     const char* Name;

@@ -49,6 +49,8 @@ TEST(EncodeTest, WholeImages) {
   // An empty line lists as its number and a space; it tokenizes back to an empty line.
   EXPECT_EQ(ENCODE({u"  10 ", u"20"}), Hex("00 0A 01 00 0D 00 14 01 00 0D"));
   EXPECT_TRUE(ENCODE({u"#program DEMO"}).empty());
+  // A blank line is layout, not a program line.
+  EXPECT_EQ(ENCODE({u"", u"10 CLS", u" \t "}), Hex("00 0A 02 00 FB 0D"));
   EXPECT_TRUE(ENCODE({}).empty());
 }
 
@@ -154,13 +156,13 @@ TEST(EncodeTest, Errors) {
       {{u"10000 CLS"}, "Invalid line number encountered: 10000"},
       {{u"70000 CLS"}, "Invalid line number encountered: 70000"},
       {{u"-5 CLS"}, "Invalid line number encountered: -5"},
-      {{u"99999999999 CLS"}, "'99999999999' is not a valid integer value"},
+      // A line that does not start with its number is named by its place in the listing.
+      {{u"99999999999 CLS"}, "Invalid Line Number (99999999999) found in source line 1"},
       {{u"10000"}, "Invalid line number encountered: 10000"},
-      {{u"CLS"}, "'' is not a valid integer value"},
-      {{u"   "}, "'' is not a valid integer value"},
-      {{u"x10 CLS"}, "'x10' is not a valid integer value"},
+      {{u"#program X", u"", u"CLS"}, "No Line Number found in source line 3"},
+      {{u"x10 CLS"}, "Invalid Line Number (x10) found in source line 1"},
       // A NUL character does not end the message.
-      {{u"1\0002 CLS"s}, "'1\u24002' is not a valid integer value"},
+      {{u"1\0002 CLS"s}, "Invalid Line Number (1\u24002) found in source line 1"},
       {{u"10 PRINT 1.2.3"}, "Invalid or out-of-range number encountered in line 10: 1.2.3"},
       {{u"10 PRINT BIN 11111111111111111"},
        "Invalid or out-of-range number encountered in line 10: 11111111111111111"},
@@ -193,10 +195,9 @@ TEST(EncodeTest, GarbageListingsNeverFault) {
 
 TEST(EncodeTest, PrepareListing) {
   TListing internal = {u"#program X", u"  20 GO TO 10 ", u"\t10 PRINT a", u"65535 CLS",
-                       u"70000 CLS",  u" # note",        u"x CLS"};
+                       u"70000 CLS",  u" # note",        u""};
   PrepareListing(internal, TTokenizer::Internal);
-  EXPECT_EQ(internal,
-            (TListing{u"0010 PRINT a", u"0020 GOTO 10", u"65535 CLS", u"70000 CLS", u"x CLS"}));
+  EXPECT_EQ(internal, (TListing{u"0010 PRINT a", u"0020 GOTO 10", u"65535 CLS", u"70000 CLS"}));
 
   TListing external = {u"10 GOTO 20: OPEN# 4", u"5 DEFFN a()=1"};
   PrepareListing(external, TTokenizer::External);

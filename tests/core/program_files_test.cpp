@@ -52,7 +52,9 @@ TEST(ProgramFiles, LoadingGivesTheImageWithItsFactsOrTheLines) {
   EXPECT_EQ(bas.Info, kInfo);
   ASSERT_TRUE(bas.Header.has_value());
   EXPECT_EQ(bas.Header->Iss, 0);
-  EXPECT_EQ(bas.Lines, DECODE(kImage, u"demo"));
+  // The header's autostart line is listed, so that it survives a trip through a listing.
+  EXPECT_EQ(bas.Lines, DECODE(kImage, u"demo", 20));
+  EXPECT_EQ(bas.Lines[1], u"#autostart 20");
 
   const TLoadedProgram tap = LoadProgram(dir / "tape.tap", nullptr);
   EXPECT_EQ(tap.Image, kImage);
@@ -60,6 +62,7 @@ TEST(ProgramFiles, LoadingGivesTheImageWithItsFactsOrTheLines) {
   EXPECT_EQ(tap.Name, u"ontape    ");
   EXPECT_FALSE(tap.Header.has_value());
   EXPECT_EQ(tap.Lines[0], u"#program ontape");
+  EXPECT_EQ(tap.Lines[1], u"#autostart 20");
 
   const TLoadedProgram txt = LoadProgram(dir / "demo.txt", nullptr);
   EXPECT_FALSE(txt.HasImage);
@@ -78,6 +81,10 @@ TEST(ProgramFiles, TargetKindDecidesWhatIsWritten) {
   ASSERT_FALSE(encoded.empty());
   const TProgramToSave image{kImage, kInfo, {1, 0}, kLines};
   const TProgramToSave listing{{}, kInfo, {0, 0}, kLines};
+  TListing autoStartLines = kLines;
+  autoStartLines.insert(autoStartLines.begin() + 1, u"#autostart 15");
+  const TProgramToSave startingListing{{}, kInfo, {0, 0}, autoStartLines};
+  const TProgramInfo startingInfo{static_cast<std::uint16_t>(encoded.size()), 15};
   const struct {
     const char* name;
     const char* target;
@@ -93,6 +100,10 @@ TEST(ProgramFiles, TargetKindDecidesWhatIsWritten) {
        BuildBAS(encoded, {0, 0}, TProgramInfo::ForImage(encoded.size()), false)},
       {"listing to tape", "out.tap", &listing, false,
        BuildTapeProgram(encoded, u"out", TProgramInfo::ForImage(encoded.size()))},
+      {"listing's #autostart in the header", "out.bas", &startingListing, false,
+       BuildBAS(encoded, {0, 0}, startingInfo, false)},
+      {"listing's #autostart in the tape header", "out.tap", &startingListing, false,
+       BuildTapeProgram(encoded, u"out", startingInfo)},
       {"any other name is text", "out.prg", &listing, true, BuildTXT(kLines)},
       {"no extension is text", "out", &image, false, BuildTXT(kLines)},
   };

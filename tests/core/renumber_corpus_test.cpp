@@ -92,29 +92,28 @@ const TExpectedStop kExpectedStops[] = {
     {"egr_tmsim_ad99534.tap#1", "Duplicate Line Number: 1530", "Duplicate Line Number: 1530"},
     {"jg_testNote.bas.txt", "-", "Duplicate Line Number: 30"},
     {"t2b_bank-split-numbers.txt", "-", "Duplicate Line Number: 30"},
-    // Line 0, a protection trick of old tapes.
+    // Line 0, a protection trick of old tapes. In the listing it comes after the name and the
+    // "#autostart" line.
     {"nx_CHRDESIG.TAP#1", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"nx_Dizzy_VII_-_Crystal_Kindom_Dizzy__2017__v1.0.5.tap#1",
      "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"tpj_Didaktik.tap#1", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"tpj_Didaktik.tap#4", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"tpj_Didaktik.tap#6", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"tpj_Didaktik.tap#7", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
+     "Invalid Line Number (0) found in source line 3"},
     {"tpj_Zlatokop.tap#1", "Invalid Line Number (0) found in source line 1",
-     "Invalid Line Number (0) found in source line 2"},
-    // Text that is no listing of numbered lines: sources for another converter with ';'
-    // comments and lines without numbers, a line number run into its keyword, a merge conflict.
-    {"qb_src_minesweeper.bas.txt", "-", "Invalid Line Number (;) found in source line 2"},
-    {"shmup_shmup.bas.txt", "-", "Invalid Line Number (;) found in source line 3"},
+     "Invalid Line Number (0) found in source line 3"},
+    // Text that is no listing of numbered lines: ';' comments without numbers and without an
+    // #autoline line to number them (a tape-to-listing tool's header), a merge conflict. The
+    // #autoline sources (qb_src_minesweeper, shmup, t2b_autoline) and a line number run into its
+    // keyword (knl_pzxinstall, "110PRINT") renumber.
     {"sld_test.bas.txt", "-", "Invalid Line Number (;) found in source line 1"},
-    {"t2b_autoline.txt", "-", "Invalid Line Number (;) found in source line 4"},
-    {"knl_pzxinstall.bas.txt", "-", "Invalid Line Number (110PRINT) found in source line 15"},
     {"sfb_main_973f6ea.bas.txt", "-", "Invalid Line Number (<<<<<<<) found in source line 83"},
 };
 

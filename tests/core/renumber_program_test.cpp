@@ -49,12 +49,13 @@ TLoadedProgram Loaded(TFileKind kind, bool header) {
   program.Info = header ? TProgramInfo{static_cast<std::uint16_t>(kProgram.size()), 200}
                         : TProgramInfo::ForImage(program.Image.size());
   if (kind == TFileKind::BAS && header) program.Header = THeaderVersion{1, 0};
-  program.Lines = DECODE(program.Image, program.Name);
+  program.Lines = DECODE(program.Image, program.Name, program.Info.AutoStart);
   return program;
 }
 
 TEST(RenumberProgram, ChoosesTheEngineAndTheProgramPart) {
-  const TListing edited = {u"#program prog", u" 100 GOTO 200", u" 150 PRINT", u" 200 STOP"};
+  const TListing edited = {u"#program prog", u"#autostart 200", u" 100 GOTO 200", u" 150 PRINT",
+                           u" 200 STOP"};
   const struct {
     const char* Name;
     TLoadedProgram Program;
@@ -66,16 +67,17 @@ TEST(RenumberProgram, ChoosesTheEngineAndTheProgramPart) {
       {"a .BAS with a header: its program length and autostart line", Loaded(TFileKind::BAS, true),
        nullptr, Concat(kRenumbered, kVariables),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), 20},
-       TListing{u"#program prog", u"  10 GOTO 20", u"  20 STOP"}},
+       TListing{u"#program prog", u"#autostart 20", u"  10 GOTO 20", u"  20 STOP"}},
       {"a tape program", Loaded(TFileKind::TAP, true), nullptr, Concat(kRenumbered, kVariables),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), 20},
-       TListing{u"#program prog", u"  10 GOTO 20", u"  20 STOP"}},
+       TListing{u"#program prog", u"#autostart 20", u"  10 GOTO 20", u"  20 STOP"}},
       {"a .BAS without a header: the program ends where the variables begin",
        Loaded(TFileKind::BAS, false), nullptr, Concat(kRenumbered, kVariables),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), kNoAutoStart},
        TListing{u"#program prog", u"  10 GOTO 20", u"  20 STOP"}},
       {"an edited listing of an image", Loaded(TFileKind::BAS, true), &edited, TImage{},
-       TProgramInfo{}, TListing{u"#program prog", u"  10 GOTO 30", u"  20 PRINT", u"  30 STOP"}},
+       TProgramInfo{},
+       TListing{u"#program prog", u"#autostart 30", u"  10 GOTO 30", u"  20 PRINT", u"  30 STOP"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -203,7 +203,8 @@ TEST(TxtFile, CorpusProgramsKeepEveryCharacterThroughATextFile) {
     ASSERT_EQ(SaveProgram(bas, asBas, {}), TSaveResult::Saved) << name;
     const TListing listed = LoadProgram(bas, none).Lines;
 
-    EXPECT_EQ(listed, DECODE(ENCODE(original.Lines), original.Name)) << name;
+    EXPECT_EQ(listed, DECODE(ENCODE(original.Lines), original.Name, original.Info.AutoStart))
+        << name;
     ASSERT_EQ(listed.size(), original.Lines.size()) << name;
     for (std::size_t i = 0; i < listed.size(); ++i)
       EXPECT_EQ(WithoutBlanks(listed[i]), WithoutBlanks(original.Lines[i]))

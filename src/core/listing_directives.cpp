@@ -1,0 +1,184 @@
+#include "core/listing_directives.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/blocks.h"
+#include "core/errors.h"
+#include "core/keywords.h"
+#include "core/messages.h"
+#include "core/text.h"
+
+namespace quorrin {
+
+namespace {
+
+constexpr char16_t kDirectiveMark = u'#';
+constexpr std::u16string_view kAutoStart = u"autostart";
+constexpr std::u16string_view kAutoLine = u"autoline";
+constexpr std::uint16_t kDefaultAutoLineStep = 10;
+
+// The text after a directive's word, trimmed. `line` must be that directive.
+std::u16string_view Argument(std::u16string_view line, std::u16string_view word) {
+  return TrimView(TrimView(line).substr(1 + word.size()));
+}
+
+// The number word that starts a program line: its text up to the first space.
+std::u16string_view NumberWord(std::u16string_view trimmed) {
+  return trimmed.substr(0, trimmed.find(u' '));
+}
+
+// A number of an #autoline argument: 1 to 9999.
+std::optional<std::uint16_t> AutoLineNumber(std::u16string_view text) {
+  const auto number = TryStrToWord(TrimView(text));
+  if (!number || *number < 1 || *number > kMaxLineNumber) return std::nullopt;
+  return number;
+}
+
+// The digits of a line number run into its statement ("110PRINT"): decimal digits straight
+// followed by a letter, in a word that is no number of its own ("0x10" is 16 to the renumbering
+// engine). 0 for any other word.
+std::size_t RunTogetherDigits(std::u16string_view word) {
+  std::size_t digits = 0;
+  while (digits < word.size() && IsDigit(word[digits])) ++digits;
+  if (digits == 0 || digits == word.size() || !IsAsciiLetter(word[digits])) return 0;
+  return IntegerLiteral(word) ? 0 : digits;
+}
+
+// "%4d", one blank.
+std::u16string NumberField(std::uint16_t number) {
+  std::u16string text = IntToU16(number);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), u' ');
+  text.push_back(u' ');
+  return text;
+}
+
+}  // namespace
+
+std::uint16_t TListingDirectives::HeaderAutoStart() const {
+  if (!AutoStartIndex) return kNoAutoStart;
+  if (AutoStart) return *AutoStart;
+  return FollowingLine != 0 ? FollowingLine : kNoAutoStart;
+}
+
+bool IsDirective(std::u16string_view line, std::u16string_view word) {
+  const std::u16string_view text = TrimView(line);
+  if (text.size() < 1 + word.size() || text.front() != kDirectiveMark) return false;
+  if (text.substr(1, word.size()) != word) return false;
+  return text.size() == 1 + word.size() || IsBlank(text[1 + word.size()]);
+}
+
+TListingDirectives ReadDirectives(const TListing& lines) {
+  TListingDirectives directives;
+  bool numbering = false;
+  std::uint32_t next = 0;
+  std::uint32_t step = kDefaultAutoLineStep;
+  std::uint16_t previous = 0;  // the number of the program line before, in listing order
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string_view text = TrimView(lines[i]);
+    const auto ordinal = static_cast<unsigned>(i + 1);
+    if (text.empty()) continue;
+
+    if (text.front() == kDirectiveMark) {
+      if (IsDirective(text, kAutoStart)) {
+        if (directives.AutoStartIndex) throw EFailure(msg::SecondAutoStart(ordinal));
+        directives.AutoStartIndex = i;
+        const std::u16string_view argument = Argument(text, kAutoStart);
+        if (!argument.empty()) {
+          const auto number = TryStrToWord(argument);
+          if (!number || *number > kMaxLineNumber) {
+            throw EFailure(msg::InvalidAutoStart(argument, ordinal));
+          }
+          directives.AutoStart = *number;
+        }
+      } else if (IsDirective(text, kAutoLine)) {
+        directives.AutoLineIndexes.push_back(i);
+        const std::u16string_view argument = Argument(text, kAutoLine);
+        numbering = !argument.empty();
+        if (!numbering) continue;
+        const std::size_t comma = argument.find(u',');
+        const auto start = AutoLineNumber(argument.substr(0, comma));
+        const auto stepNumber = comma == std::u16string_view::npos
+                                    ? std::optional<std::uint16_t>(kDefaultAutoLineStep)
+                                    : AutoLineNumber(argument.substr(comma + 1));
+        if (!start || !stepNumber) throw EFailure(msg::InvalidAutoLine(argument, ordinal));
+        next = *start;
+        step = *stepNumber;
+      }
+      continue;  // a note, or a directive read above
+    }
+
+    const bool followsAutoStart =
+        directives.AutoStartIndex && !directives.AutoStart && !directives.FollowingIndex;
+    if (followsAutoStart) directives.FollowingIndex = i;
+    std::uint16_t number = 0;
+    if (numbering && !IsDigit(text.front())) {
+      if (next > kMaxLineNumber) throw EFailure(msg::AutoLineAbove9999(ordinal, next));
+      if (next <= previous) throw EFailure(msg::AutoLineNotAfter(ordinal, next, previous));
+      number = static_cast<std::uint16_t>(next);
+      directives.Numbered.push_back({i, number});
+      next += step;
+    } else {
+      // A line with its own number keeps it; one that is no line number is the tokenizer's or
+      // the renumbering engine's to refuse, with their messages.
+      std::u16string_view word = NumberWord(text);
+      if (const std::size_t digits = RunTogetherDigits(word)) {
+        directives.RunTogether.push_back({i, digits});
+        word = word.substr(0, digits);
+      }
+      const auto own = TryStrToInt(word);
+      if (!own || *own < 1 || *own > kMaxLineNumber) continue;
+      number = static_cast<std::uint16_t>(*own);
+    }
+    previous = number;
+    if (followsAutoStart) directives.FollowingLine = number;
+  }
+  return directives;
+}
+
+void ApplyDirectives(TListing& lines, const TListingDirectives& directives) {
+  for (const auto& runTogether : directives.RunTogether) {
+    std::u16string& line = lines[runTogether.Index];
+    const std::size_t start = line.size() - TrimLeft(line).size();
+    line.insert(start + runTogether.Digits, 1, u' ');
+  }
+  for (const auto& numbered : directives.Numbered) {
+    std::u16string& line = lines[numbered.Index];
+    line = NumberField(numbered.Number).append(TrimView(line));
+    // Loading a listing packed the spaced spellings that stand after a blank; a statement at the
+    // start of an unnumbered line had none before it until now ("GO TO 100").
+    PackTokens(line);
+  }
+}
+
+std::uint16_t PrepareDirectives(TListing& lines) {
+  const TListingDirectives directives = ReadDirectives(lines);
+  ApplyDirectives(lines, directives);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string_view text = TrimView(lines[i]);
+    if (text.empty()) continue;
+    if (text.front() != kDirectiveMark) {
+      const std::u16string_view word = NumberWord(text);
+      if (!TryStrToInt(word)) {
+        const auto ordinal = static_cast<unsigned>(i + 1);
+        throw EFailure(word.size() == text.size() ? msg::NoLineNumberInSource(ordinal)
+                                                  : msg::InvalidLineNumberInSource(word, ordinal));
+      }
+    }
+    if (kept != i) lines[kept] = std::move(lines[i]);
+    ++kept;
+  }
+  lines.resize(kept);
+  return directives.HeaderAutoStart();
+}
+
+std::optional<std::u16string> AutoStartDirective(std::uint16_t autoStart) {
+  if (autoStart > kMaxLineNumber) return std::nullopt;
+  std::u16string line(1, kDirectiveMark);
+  line.append(kAutoStart).push_back(u' ');
+  line.append(IntToU16(autoStart));
+  return line;
+}
+
+}  // namespace quorrin

@@ -1,38 +1,18 @@
 #pragma once
-// How the three runs of an update hand over on this platform: each run starts the next as a
-// new, detached process (its own session) with an argument vector, never through a shell, and
-// then ends at once.
-//
-// - "start through the shell's open action": StartDetached;
-// - "runas" (start with administrator rights): pkexec, when it is installed; without it the
-//   elevation counts as refused;
-// - "running with administrator rights": an effective user id of 0;
-// - "start without elevation": from a root process started by pkexec, the new process runs as
-//   the user who asked for it (PKEXEC_UID).
-// A failed start returns false with the reason in errno.
+// The process operations of the update hand-over live in the platform layer; the update code
+// names them as its own.
 
-#include <string>
-#include <vector>
+#include "platform/process.h"
 
 namespace quorrin::net {
 
-// The program's arguments without the program itself, read from /proc/self/cmdline.
-std::vector<std::string> ProcessArguments();
-
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
-bool StartUnelevated(const std::string& program, const std::vector<std::string>& arguments);
-// Runs `program` as administrator through pkexec and waits for it: true when it ran and ended
-// with status 0 (the elevated run ends the process with 0 once it has started the next one).
-bool StartElevated(const std::string& program, const std::vector<std::string>& arguments);
-
-bool IsAdministrator();
-bool IsDebuggerPresent();
-
-// Phase 2 must not replace files while the process of phase 1 is still ending: when this
-// process's parent runs `oldExecutable`, waits (at most `seconds`) until the parent has ended.
-void WaitForParentToEnd(const std::string& oldExecutable, int seconds);
-
-// Ends the process at once with status 0; nothing of the program's shutdown runs.
-[[noreturn]] void EndProcessNow();
+using platform::EndProcessNow;
+using platform::IsAdministrator;
+using platform::IsDebuggerPresent;
+using platform::ProcessArguments;
+using platform::StartDetached;
+using platform::StartElevated;
+using platform::StartUnelevated;
+using platform::WaitForParentToEnd;
 
 }  // namespace quorrin::net

@@ -1,4 +1,4 @@
-#include "net/auto_update_process.h"
+#include "platform/process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace quorrin::net {
+namespace quorrin::platform {
 
 namespace fs = std::filesystem;
 
@@ -188,4 +188,4 @@ void EndProcessNow() {
   ::_exit(0);
 }
 
-}  // namespace quorrin::net
+}  // namespace quorrin::platform

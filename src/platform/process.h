@@ -1,0 +1,39 @@
+#pragma once
+// Starting processes and administrator rights, as the three runs of an update hand over: each
+// run starts the next as a new, detached process with an argument vector, never through a
+// command interpreter, and then ends at once.
+//
+//                            Linux                              Windows
+// start (the shell's "open") a new session (setsid)             CreateProcess, no console
+// "runas" (as administrator) pkexec when installed, else refused the shell's "runas" verb
+// running as administrator   effective user id 0                an elevated token
+// start without elevation    as the user who asked pkexec       with the desktop shell's token
+//                            (PKEXEC_UID)
+// A failed start returns false with the reason in errno.
+
+#include <string>
+#include <vector>
+
+namespace quorrin::platform {
+
+// The program's arguments without the program itself, in UTF-8, read from the system (Linux:
+// /proc/self/cmdline; Windows: the UTF-16 command line).
+std::vector<std::string> ProcessArguments();
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
+bool StartUnelevated(const std::string& program, const std::vector<std::string>& arguments);
+// Runs `program` as administrator (pkexec; the "runas" verb) and waits for it: true when it ran and
+// ended with status 0 (the elevated run ends the process with 0 once it has started the next one).
+bool StartElevated(const std::string& program, const std::vector<std::string>& arguments);
+
+bool IsAdministrator();
+bool IsDebuggerPresent();
+
+// Phase 2 must not replace files while the process of phase 1 is still ending: when this
+// process's parent runs `oldExecutable`, waits (at most `seconds`) until the parent has ended.
+void WaitForParentToEnd(const std::string& oldExecutable, int seconds);
+
+// Ends the process at once with status 0; nothing of the program's shutdown runs.
+[[noreturn]] void EndProcessNow();
+
+}  // namespace quorrin::platform

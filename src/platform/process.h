@@ -33,7 +33,7 @@ bool IsDebuggerPresent();
 // process's parent runs `oldExecutable`, waits (at most `seconds`) until the parent has ended.
 void WaitForParentToEnd(const std::string& oldExecutable, int seconds);
 
-// Ends the process at once with status 0; nothing of the program's shutdown runs.
-[[noreturn]] void EndProcessNow();
+// Ends the process at once with `status`; nothing of the program's shutdown runs.
+[[noreturn]] void EndProcessNow(int status = 0);
 
 }  // namespace quorrin::platform

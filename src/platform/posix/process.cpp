@@ -184,8 +184,8 @@ void WaitForParentToEnd(const std::string& oldExecutable, int seconds) {
   }
 }
 
-void EndProcessNow() {
-  ::_exit(0);
+void EndProcessNow(int status) {
+  ::_exit(status);
 }
 
 }  // namespace quorrin::platform

@@ -204,8 +204,8 @@ void WaitForParentToEnd(const std::string& oldExecutable, int seconds) {
   ::WaitForSingleObject(parent.get(), static_cast<DWORD>(seconds) * 1000);
 }
 
-void EndProcessNow() {
-  ::TerminateProcess(::GetCurrentProcess(), 0);
+void EndProcessNow(int status) {
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
   for (;;) ::Sleep(INFINITE);  // TerminateProcess on oneself does not return
 }
 

@@ -53,7 +53,8 @@ TEST_F(CommandLineFileTest, TheNamedFileIsLoadedUnderItsFullName) {
   QDir::setCurrent(scratch.Path(QString()));
   OpenCommandLineFile(*form, {QStringLiteral("Quorrin"), QStringLiteral("game.bas")});
   QDir::setCurrent(saved);
-  EXPECT_EQ(form->SourceFile->currentText(), QFileInfo(scratch.Path("game.bas")).absoluteFilePath());
+  EXPECT_EQ(form->SourceFile->currentText(),
+            QFileInfo(scratch.Path("game.bas")).absoluteFilePath());
   EXPECT_EQ(form->PreText->toPlainText(), QStringLiteral("#program game\n   5 PRINT \"A\""));
   EXPECT_EQ(form->HexMem, kProgram);
   EXPECT_TRUE(PromptsShown().empty());

@@ -1,11 +1,11 @@
 #include "app/vcl_helpers.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+
+#include "platform/process.h"
 
 namespace quorrin {
 
@@ -31,9 +31,8 @@ int ExecutableYear() {
   return QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date().year();
 }
 
-// On this platform the administrator is the superuser.
 bool RunsAsAdministrator() {
-  return geteuid() == 0;
+  return platform::IsAdministrator();
 }
 
 }  // namespace quorrin

@@ -16,7 +16,8 @@ QString CompiledVersion();
 
 QString ExpandCaption(QString caption, const QString& version, int year, bool administrator);
 
-// The year the executable was last modified, and whether the process runs as root.
+// The year the executable was last modified, and whether the process runs as administrator
+// (root).
 int ExecutableYear();
 bool RunsAsAdministrator();
 

@@ -56,6 +56,10 @@ void AddTokenizerOptions(CLI::App& sub, TTokenizerChoice& choice);
 // that the notices and line numbers refer to.
 void UseTokenizer(const TTokenizerChoice& choice, const TCliContext& ctx,
                   const TListing& editorLines, TSaveOptions& options);
+// ENCODE's external step for --tokenizer external: the service at `url` ("" for the configured
+// address), its notices on `err`. Without the network in the build, raises EUsage.
+TExternalTokenizer ExternalTokenizer(const std::string& url, std::ostream& err,
+                                     const TListing& editorLines);
 
 // What convert and renumber share about their target: --pad, --tap-exists and the tokenizer.
 struct TTargetOptions {

@@ -1,7 +1,10 @@
 #include <iostream>
 
 #include "cli/app.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
-  return quorrin::cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  quorrin::platform::UseUtf8Output();
+  return quorrin::cli::Run(quorrin::platform::CommandLineArguments(argc, argv), std::cout,
+                           std::cerr);
 }

@@ -1,11 +1,11 @@
 #include "core/number_literal.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "core/text.h"
+#include "platform/numbers.h"
 
 namespace quorrin {
 
@@ -75,14 +75,10 @@ TDecimalText ReadDecimalText(std::u16string_view text) {
 
 // The value rounded to the nearest long double, whatever the C locale's decimal point.
 std::optional<long double> ParseDecimal(std::u16string_view text) {
-  if (text.front() == u'+') text.remove_prefix(1);  // from_chars takes a minus sign only
+  if (text.front() == u'+') text.remove_prefix(1);  // the conversion takes a minus sign only
   std::string ascii(text.size(), '0');
   for (std::size_t i = 0; i < text.size(); ++i) ascii[i] = static_cast<char>(text[i]);
-  long double value = 0;
-  const auto [end, error] =
-      std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
-  return value;
+  return platform::DecimalToLongDouble(ascii);
 }
 
 }  // namespace

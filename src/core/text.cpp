@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/charmap.h"
+#include "platform/files.h"
 
 namespace quorrin {
 
@@ -241,8 +242,7 @@ std::optional<std::uint16_t> TryStrToWord(std::u16string_view text) {
 
 namespace {
 std::string_view FileNamePart(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return path.substr(platform::FileNameStart(path));
 }
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The window program: start the in-house units, create the windows, run the message loop.
 
 #include <QApplication>
+#include <QTimer>
 
+#include "app/command_line_file.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
@@ -21,5 +23,9 @@ int main(int argc, char* argv[]) {
   quorrin::TSelectForm selectForm(&mainForm);
   mainForm.SetSelectForm(&selectForm);
   mainForm.show();
+  // A file named on the command line (the desktop's "Open With") is loaded once the window is up.
+  QTimer::singleShot(0, &mainForm, [&mainForm] {
+    quorrin::OpenCommandLineFile(mainForm, QApplication::arguments());
+  });
   return QApplication::exec();
 }

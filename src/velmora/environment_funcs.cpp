@@ -1,13 +1,10 @@
 #include "velmora/environment_funcs.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system.h"
 #include "velmora/ini_tree.h"
-
-extern char** environ;
 
 namespace quorrin::velmora {
 
@@ -33,14 +30,8 @@ std::string JoinPath(std::string folder, std::string_view rest) {
   return folder + std::string(rest);
 }
 
-std::string ExecutablePath() {
-  std::error_code error;
-  fs::path path = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
-
 std::string ExecutableFolder() {
-  const std::string path = ExecutablePath();
+  const std::string path = platform::ExecutablePath();
   if (path.empty()) {
     std::error_code error;
     return WithTrailingSlash(fs::current_path(error).string());
@@ -138,7 +129,7 @@ class TExpander {
 
 std::string ProgramName() {
   static const std::string name = [] {
-    const fs::path path = ExecutablePath();
+    const fs::path path = platform::ExecutablePath();
     return path.stem().string();
   }();
   return name;
@@ -168,14 +159,7 @@ std::string StripBuildFolders(std::string_view folder) {
 std::string ProgramFolderForDefaults() { return StripBuildFolders(ExecutableFolder()); }
 
 TEnvironment CurrentEnvironment() {
-  TEnvironment environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || equals == 0) continue;
-    environment.emplace_back(text.substr(0, equals), text.substr(equals + 1));
-  }
-  return environment;
+  return platform::Environment();
 }
 
 std::string ExpandVariables(std::string_view text, const TSpecialFolders& folders,

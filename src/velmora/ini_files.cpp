@@ -1,13 +1,13 @@
 #include "velmora/ini_files.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "platform/system.h"
 #include "velmora/branch_file.h"
 #include "velmora/environment_funcs.h"
 
@@ -65,8 +65,7 @@ std::optional<std::int32_t> DecimalNumber(std::string_view text) {
 }
 
 std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+  return platform::GetEnv(name).value_or("");
 }
 
 }  // namespace

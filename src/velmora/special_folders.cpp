@@ -1,12 +1,10 @@
 #include "velmora/special_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/system.h"
 
 namespace quorrin::velmora {
 
@@ -19,8 +17,8 @@ namespace {
 
 // An XDG base folder: the variable when it holds an absolute path, else the fallback below home.
 std::string BaseFolder(const char* variable, const std::string& home, std::string_view fallback) {
-  const char* value = std::getenv(variable);
-  if (value != nullptr && value[0] == '/') return WithoutTrailingSlash(value);
+  const std::optional<std::string> value = platform::GetEnv(variable);
+  if (value && value->starts_with('/')) return WithoutTrailingSlash(*value);
   return home + "/" + std::string(fallback);
 }
 
@@ -35,8 +33,8 @@ std::string UserDir(std::string_view fileText, const char* key, const std::strin
                     std::string_view fallback) {
   std::string folder = UserDirFromText(fileText, key, home);
   if (folder.empty()) {
-    const char* value = std::getenv(key);
-    if (value != nullptr && value[0] == '/') folder = value;
+    const std::optional<std::string> value = platform::GetEnv(key);
+    if (value && value->starts_with('/')) folder = *value;
   }
   return folder.empty() ? home + "/" + std::string(fallback) : WithoutTrailingSlash(folder);
 }
@@ -87,16 +85,10 @@ TSpecialFolders SpecialFoldersOf(const TUserFolders& user) {
 }
 
 std::string UserHome() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return WithoutTrailingSlash(home);
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return WithoutTrailingSlash(found->pw_dir);
-  }
-  return "/";
+  const std::optional<std::string> home = platform::GetEnv("HOME");
+  if (home && home->starts_with('/')) return WithoutTrailingSlash(*home);
+  const std::string account = platform::AccountHome();
+  return account.starts_with('/') ? account : "/";
 }
 
 std::string UserDirFromText(std::string_view text, std::string_view key, const std::string& home) {

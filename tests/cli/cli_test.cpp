@@ -54,7 +54,8 @@ class Cli : public ::testing::Test {
     WriteBytes(Path("prog.prg"), kImage);
   }
 
-  std::string Path(const std::string& name) const { return dir_ / name; }
+  // Spelled as the arguments spell it ("{dir}/name"), so messages that name it match.
+  std::string Path(const std::string& name) const { return dir_.path().string() + "/" + name; }
 
   // Runs with "{dir}" in any argument standing for the scratch folder.
   TResult Run(std::vector<std::string> args) const {

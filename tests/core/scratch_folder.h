@@ -2,12 +2,11 @@
 // A fresh folder under the system's temporary folder for one test, removed with everything in
 // it when the test ends.
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,11 @@ namespace quorrin::testutil {
 class TScratchFolder {
  public:
   TScratchFolder() {
+    // A random part per process keeps test programs that run at the same time apart.
+    static const std::string process = std::to_string(std::random_device()());
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("quorrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("quorrin-test-" + process + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -49,7 +50,8 @@ class TScratchFolder {
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {

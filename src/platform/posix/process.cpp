@@ -1,4 +1,4 @@
-#include "net/auto_update_process.h"
+#include "platform/process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace quorrin::net {
+namespace quorrin::platform {
 
 namespace fs = std::filesystem;
 
@@ -135,4 +135,4 @@ void EndProcessNow(int status) {
   ::_exit(status);
 }
 
-}  // namespace quorrin::net
+}  // namespace quorrin::platform

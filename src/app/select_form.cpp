@@ -11,6 +11,7 @@
 
 #include "app/common.h"
 #include "app/prompts.h"
+#include "core/tape_selection.h"
 
 namespace quorrin {
 

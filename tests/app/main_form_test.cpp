@@ -257,14 +257,14 @@ TEST_F(MainFormTest, AnExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
   appended.insert(appended.end(), fresh.begin(), fresh.end());
   struct TCase {
     const char* choice;
-    int answer;
+    TScriptedAnswer answer;
     std::vector<std::uint8_t> expected;
     bool saved;
   } cases[] = {
-      {"Overwrite", 0, fresh, true},
-      {"Append", 1, appended, true},
-      {"Enter", kDefaultAnswer, appended, true},
-      {"Cancel", 2, old, false},
+      {"Overwrite", TButtonIndex(0), fresh, true},
+      {"Append", TButtonIndex(1), appended, true},
+      {"Enter", kPressEnter, appended, true},
+      {"Cancel", TButtonIndex(2), old, false},
   };
   for (const TCase& c : cases) {
     WriteBytes(scratch.Path("game.tap"), old);
@@ -555,12 +555,12 @@ TEST_F(MainFormTest, ClosingWithUnsavedWorkAsksHoweverTheWindowIsClosed) {
   };
   for (const TSituation& s : situations) {
     for (const TWay& way : ways) {
-      for (const int answer : {kDefaultAnswer, DefaultReply(TMsgDlgBtn::Yes)}) {
+      for (const bool yes : {false, true}) {
         TearDown();
         SetUp();
         s.before(*this);
         ClearPromptsShown();
-        QueueAnswer(answer);
+        QueueAnswer(yes ? TScriptedAnswer(TReply(TMsgDlgBtn::Yes)) : kPressEnter);
         way.close(*this);
         const std::string what = std::string(s.name) + ", " + way.name;
         ASSERT_EQ(Prompts().size(), s.unsaved ? 1u : 0u) << what;
@@ -569,7 +569,7 @@ TEST_F(MainFormTest, ClosingWithUnsavedWorkAsksHoweverTheWindowIsClosed) {
           EXPECT_EQ(Prompts()[0].Text, QStringLiteral("You have unsaved data. Close anyway?"));
           EXPECT_EQ(Prompts()[0].DefaultIndex, 1) << "No is the default";
         }
-        const bool closes = !s.unsaved || answer != kDefaultAnswer;
+        const bool closes = !s.unsaved || yes;
         EXPECT_EQ(form->isHidden(), closes) << what;
       }
     }

@@ -134,6 +134,30 @@ TEST_F(MessageFormTest, PointerSnapIsOnOnlyWhenItsSettingReadsOne) {
   }
 }
 
+// Each kind of prompt takes its own kind of scripted answer, and Enter; an answer of another
+// kind stops the test program rather than being read as something else.
+TEST_F(MessageFormTest, ScriptedAnswersFitTheirKindOfPrompt) {
+  ScriptPrompts(true);
+  for (const TScriptedAnswer& answer :
+       {TScriptedAnswer(TReply(TMsgDlgBtn::Yes)), TScriptedAnswer(kPressEnter),
+        TScriptedAnswer(TButtonIndex(0)), TScriptedAnswer(kPressEnter)})
+    QueueAnswer(answer);
+  EXPECT_TRUE(ConfirmDefNo("Replace it?"));
+  EXPECT_FALSE(ConfirmDefNo("Replace it?")) << "Enter: the default No";
+  EXPECT_EQ(Ask("File already exists", "What now?", kTapeButtons, 1, 2), 0);
+  EXPECT_EQ(Ask("File already exists", "What now?", kTapeButtons, 1, 2), 1) << "Enter";
+  EXPECT_EQ(PromptsShown().size(), 4u);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        QueueAnswer(TListEntry(1));
+        ConfirmDefYes("Overwrite the tape?");
+      },
+      "wrong kind.*Overwrite the tape");
+  ScriptPrompts(true);
+}
+
 // The real boxes, answered by a timer once they are open.
 TEST_F(MessageFormTest, StandardBoxesShowTheirButtonsAndTakeAmpersandsLiterally) {
   ScriptPrompts(false);

@@ -72,17 +72,17 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
     const char* situation;
     const char* tapeName;
     int remembered;  // -1: nothing stored yet
-    int answer;
+    TScriptedAnswer answer;
     int preselected;     // row, -1 none
     const char* loaded;  // nullptr: the load was cancelled, the window unchanged
     int storedAfter;
   } cases[] = {
-      {"nothing remembered", "fresh", -1, kDefaultAnswer, 0, "#program one", 1},
-      {"remembered beyond the count", "beyond", 5, kDefaultAnswer, 2, "#program three", 3},
-      {"remembered 0 selects nothing", "zero", 0, kDefaultAnswer, -1, nullptr, 0},
-      {"remembered 0, then a click", "zeroclick", 0, 2, -1, "#program two", 2},
-      {"the second chosen", "second", -1, 2, 0, "#program two", 2},
-      {"cancel", "cancel", 2, 0, 1, nullptr, 2},
+      {"nothing remembered", "fresh", -1, kPressEnter, 0, "#program one", 1},
+      {"remembered beyond the count", "beyond", 5, kPressEnter, 2, "#program three", 3},
+      {"remembered 0 selects nothing", "zero", 0, kPressEnter, -1, nullptr, 0},
+      {"remembered 0, then a click", "zeroclick", 0, TListEntry(2), -1, "#program two", 2},
+      {"the second chosen", "second", -1, TListEntry(2), 0, "#program two", 2},
+      {"cancel", "cancel", 2, TListEntry(0), 1, nullptr, 2},
   };
   for (const TCase& c : cases) {
     const QString name = QString::fromLatin1(c.tapeName);
@@ -106,7 +106,7 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
 }
 
 TEST_F(SelectFormTest, ANewTapeOfARememberedNamePreselectsTheChoice) {
-  QueueAnswer(2);
+  QueueAnswer(TListEntry(2));
   Load(Tape("game.tap", {u"one", u"two", u"three"}));
   ClearPromptsShown();
   Load(Tape("sub/game.tap", {u"a", u"b"}));

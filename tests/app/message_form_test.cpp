@@ -16,7 +16,7 @@
 
 #include "app/common.h"
 #include "app/prompts.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin {
@@ -32,7 +32,7 @@ std::unique_ptr<TMessageForm> TapeQuestion() {
 
 class MessageFormTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::EnsureApp(); }
+  void SetUp() override { testutil::EnsureApp(); }
 };
 
 TEST_F(MessageFormTest, EachButtonHasItsReplyCode) {

@@ -17,27 +17,21 @@
 #include "app/common.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
-#include "app_test_support.h"
 #include "core/tape.h"
-#include "window_settings.h"
+#include "support/program_lines.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 
 namespace quorrin {
 namespace {
 
-using test::ImageOf;
+using testutil::ImageOf;
 
-class SelectFormTest : public ::testing::Test {
+class SelectFormTest : public testutil::TWindowTest {
  protected:
   void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open());
   }
 
   // A tape holding one program per name, each a single PRINT line.
@@ -48,9 +42,9 @@ class SelectFormTest : public ::testing::Test {
       const auto blocks = BuildTapeProgram(image, name, TProgramInfo::ForImage(image.size()));
       tape.insert(tape.end(), blocks.begin(), blocks.end());
     }
-    QDir().mkpath(QFileInfo(scratch.Path(fileName)).path());
-    test::WriteBytes(scratch.Path(fileName), tape);
-    return scratch.Path(fileName);
+    QDir().mkpath(QFileInfo(Path(fileName)).path());
+    testutil::WriteBytes(Path(fileName), tape);
+    return Path(fileName);
   }
 
   void Load(const QString& path) {
@@ -61,10 +55,6 @@ class SelectFormTest : public ::testing::Test {
     return form->findChild<QPlainTextEdit*>("PreText")->toPlainText().section(u'\n', 0, 0);
   }
   static QString Section(const QString& tapeName) { return "CONFIG\\TapeFiles\\" + tapeName; }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
 TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
@@ -88,8 +78,8 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
     const QString name = QString::fromLatin1(c.tapeName);
     if (c.remembered >= 0) WriteInteger(Section(name), "ItemIndex", c.remembered);
     const QString path = Tape(name + ".tap", {u"one", u"two", u"three"});
-    test::WriteBytes(scratch.Path("before.txt"), {'1', ' ', 'R', 'E', 'M'});
-    Load(scratch.Path("before.txt"));  // what a cancelled load leaves in place
+    testutil::WriteBytes(Path("before.txt"), {'1', ' ', 'R', 'E', 'M'});
+    Load(Path("before.txt"));  // what a cancelled load leaves in place
     ClearPromptsShown();
     QueueAnswer(c.answer);
     Load(path);

@@ -17,38 +17,22 @@
 #include "core/plus3dos.h"
 #include "core/program_files.h"
 #include "core/renumber_program.h"
-#include "core/scratch_folder.h"
 #include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "test_paths.h"
+#include "support/corpus.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using testutil::CorpusFiles;
+using testutil::CorpusPath;
 
 class DirectivesCorpus : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(QUORRIN_CORPUS_DIR)) {
-      GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
-    }
-  }
-  static std::string Corpus(const std::string& file) {
-    return (fs::path(QUORRIN_CORPUS_DIR) / file).string();
-  }
+  void SetUp() override { QUORRIN_SKIP_WITHOUT_CORPUS(); }
   testutil::TScratchFolder dir_;
 };
 
@@ -238,8 +222,8 @@ std::vector<std::uint16_t> Numbers(unsigned first, unsigned last) {
 // source is the later version: it keeps its global variables and its splash screen in two
 // programs of their own, loaded into banks. Those lines differ, and only those.
 TEST_F(DirectivesCorpus, MinesweeperSourceGivesTheMachinesProgram) {
-  const TLoadedProgram source = LoadProgram(Corpus("txt/qb_src_minesweeper.bas.txt"), {});
-  const TLoadedProgram machine = LoadProgram(Corpus("bas/qb_minesweeper.bas"), {});
+  const TLoadedProgram source = LoadProgram(CorpusPath("txt/qb_src_minesweeper.bas.txt"), {});
+  const TLoadedProgram machine = LoadProgram(CorpusPath("bas/qb_minesweeper.bas"), {});
   const auto ours = ImageLines(ENCODE(source.Lines));
   const auto theirs = ImageLines(machine.Image);
 

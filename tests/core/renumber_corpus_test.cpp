@@ -17,12 +17,13 @@
 #include "core/renumber_program.h"
 #include "core/tape.h"
 #include "core/text.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testutil::CorpusFiles;
 
 // One program of the corpus: a .bas or .txt file, or the n-th BASIC program of a tape.
 struct TCorpusProgram {
@@ -30,17 +31,6 @@ struct TCorpusProgram {
   std::string Path;
   std::size_t Number = 0;  // of the program on its tape
 };
-
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 std::vector<TCorpusProgram> CorpusPrograms() {
   std::vector<TCorpusProgram> programs;
@@ -136,7 +126,7 @@ void ExpectSameListing(const TListing& fromImage, const TListing& fromListing) {
 }
 
 TEST(RenumberCorpus, BothEnginesRenumberOrStopByTheRules) {
-  if (!fs::is_directory(QUORRIN_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   std::map<std::string, TExpectedStop> stops;
   for (const TExpectedStop& stop : kExpectedStops) stops[stop.Program] = stop;
 

@@ -6,18 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "core/encode.h"
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/listing_directives.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
 #include "core/renumber_program.h"
-#include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
 #include "support/corpus.h"
@@ -26,7 +23,6 @@
 namespace quorrin {
 namespace {
 
-namespace fs = std::filesystem;
 using testutil::CorpusFiles;
 using testutil::CorpusPath;
 
@@ -108,23 +104,8 @@ TEST_F(DirectivesCorpus, EveryListingTokenizesOrNamesTheLine) {
 // read back and tokenized, it starts at the same line; renumbered as a listing and tokenized, it
 // starts where the image engine says the renumbered image starts.
 TEST_F(DirectivesCorpus, ImageAutostartSurvivesTheListingAndItsRenumbering) {
-  struct TImageFile {
-    std::string Name, Path;
-    std::size_t Number = 0;  // of the program on a tape
-  };
-  std::vector<TImageFile> images;
-  for (const auto& path : CorpusFiles("bas", "BAS")) {
-    images.push_back({path.filename().string(), path.string()});
-  }
-  for (const auto& path : CorpusFiles("tap", "TAP")) {
-    const std::size_t count = ScanTape(ReadFileBytes(path.string())).size();
-    for (std::size_t n = 1; n <= count; ++n) {
-      images.push_back({path.filename().string() + "#" + std::to_string(n), path.string(), n});
-    }
-  }
-
   int withAutoStart = 0, onlyLineZero = 0, backFromText = 0, renumbered = 0;
-  for (const TImageFile& file : images) {
+  for (const testutil::TCorpusProgram& file : testutil::CorpusImages()) {
     SCOPED_TRACE(file.Name);
     TLoadedProgram program;
     try {

@@ -1,12 +1,15 @@
 #pragma once
 // The corpus of real programs by other people, beside the checkout (QUORRIN_CORPUS_DIR): its
-// files by folder and extension. The tests that read it skip when it is not there.
+// files by folder and extension, and its programs one by one, tapes opened. The tests that read
+// it skip when it is not there.
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
+#include "core/tape.h"
 #include "core/text.h"
 #include "test_paths.h"
 
@@ -32,6 +35,37 @@ inline std::vector<std::filesystem::path> CorpusFiles(const char* folder, const 
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// One program of the corpus: a .bas or .txt file, or the n-th BASIC program of a tape.
+struct TCorpusProgram {
+  std::string Name;  // file name, with "#n" for the n-th program of a tape
+  std::string Path;
+  std::size_t Number = 0;  // of the program on its tape
+};
+
+// The tokenized programs: every .bas file, then every BASIC program of every tape.
+inline std::vector<TCorpusProgram> CorpusImages() {
+  std::vector<TCorpusProgram> programs;
+  for (const auto& path : CorpusFiles("bas", "BAS")) {
+    programs.push_back({path.filename().string(), path.string()});
+  }
+  for (const auto& path : CorpusFiles("tap", "TAP")) {
+    const std::size_t count = ScanTape(ReadFileBytes(path.string())).size();
+    for (std::size_t n = 1; n <= count; ++n) {
+      programs.push_back({path.filename().string() + "#" + std::to_string(n), path.string(), n});
+    }
+  }
+  return programs;
+}
+
+// The tokenized programs, then the .txt listings.
+inline std::vector<TCorpusProgram> CorpusPrograms() {
+  std::vector<TCorpusProgram> programs = CorpusImages();
+  for (const auto& path : CorpusFiles("txt", "TXT")) {
+    programs.push_back({path.filename().string(), path.string()});
+  }
+  return programs;
 }
 
 }  // namespace quorrin::testutil

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "cli/app.h"
-#include "support/scratch_folder.h"
 #include "core/txt_file.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {

@@ -1,14 +1,14 @@
 // The tape scan on arbitrary bytes: every program it finds lies inside the tape and can be
 // listed; a program written to a tape is found there again with the same bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <span>
 
 #include "core/decode.h"
 #include "core/errors.h"
-#include "core/tape.h"
+#include "core/tape_selection.h"
 
 using namespace quorrin;
 

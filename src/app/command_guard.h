@@ -19,7 +19,7 @@ void RunCommand(Body&& body) {
     body();
   } catch (const EAbort&) {
   } catch (const std::exception& error) {
-    ErrorMsg(QString::fromUtf8(error.what()), TMsgDlgBtn::Abort);
+    ErrorMsg(QString::fromUtf8(error.what()));
   }
 }
 

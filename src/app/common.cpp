@@ -57,7 +57,7 @@ void CommonFormCreate(QWidget& form) {
     LoadWindowPos(form);
     LoadSettings(form, true);
   } catch (const std::exception& error) {
-    ErrorMsg(QString::fromUtf8(error.what()), TMsgDlgBtn::Abort);
+    ErrorMsg(QString::fromUtf8(error.what()));
   }
 }
 
@@ -67,7 +67,7 @@ void CommonFormDestroy(QWidget& form) {
     SaveWindowPos(form);
     SaveSettings(form);
   } catch (const std::exception& error) {
-    ErrorMsg(QString::fromUtf8(error.what()), TMsgDlgBtn::Abort);
+    ErrorMsg(QString::fromUtf8(error.what()));
   }
 }
 

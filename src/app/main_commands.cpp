@@ -206,7 +206,7 @@ void TMainForm::SaveBtnClick() {
   SetSaveEnabled(false);
   Unsaved = false;
   Information(QString::fromStdString(msg::SavedTo(Utf8(target))));
-  SaveTarget(*this, SourceFile->currentText());
+  RememberTarget(*this, SourceFile->currentText());
 }
 
 void TMainForm::SourceBtnClick() {

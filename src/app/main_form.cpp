@@ -31,7 +31,6 @@
 #include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
-#include "app/window_update.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "net/tokenizer_client.h"
@@ -409,7 +408,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::FormActivate() {
   Loaded = true;
   // Once per run: Loaded stays set, so a later activation does not check again.
-  RunCommand([] { CheckUpdateFromWindow(); });
+  if (UpdateCheck) RunCommand(UpdateCheck);
 }
 
 bool TMainForm::AllowSave() const {

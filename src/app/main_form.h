@@ -5,6 +5,7 @@
 // routines decides what is enabled, shown and editable.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,6 +98,10 @@ class TMainForm : public QWidget {
 
   // The tape dialog, created after the window.
   void SetSelectForm(TSelectForm* form) { SelectForm = form; }
+  // What the first activation runs, once per run: the program passes the self-update check
+  // (CheckUpdateFromWindow). A window made without one checks nothing, as in the tests, where
+  // no scripted answer may ever download and restart the program.
+  void SetUpdateCheck(std::function<void()> check) { UpdateCheck = std::move(check); }
 
   // State operations.
   bool AllowSave() const;
@@ -157,6 +162,7 @@ class TMainForm : public QWidget {
   bool HandleFileDrop(QEvent* event);
 
   TSelectForm* SelectForm = nullptr;
+  std::function<void()> UpdateCheck;
 };
 
 }  // namespace quorrin

@@ -21,7 +21,7 @@ bool MouseSnap = false;
 namespace {
 
 bool scripted = false;
-std::deque<int> answers;
+std::deque<TScriptedAnswer> answers;
 std::vector<TPromptRecord> shown;
 
 // Keypad Enter reaches no control (the key other toolkits would see as 0x0F), except while a
@@ -110,9 +110,9 @@ int MsgDlg(const QString& text, TMsgDlgType kind, TMsgDlgBtn button) {
 bool Confirm(const QString& question, TMsgDlgBtn defaultButton) {
   const int defaultIndex = defaultButton == TMsgDlgBtn::Yes ? 0 : 1;
   if (scripted) {
-    const int answer = ScriptedAnswer({TPromptKind::Confirm, {}, question, {}, defaultIndex});
-    if (answer == kDefaultAnswer) return defaultButton == TMsgDlgBtn::Yes;
-    return answer == DefaultReply(TMsgDlgBtn::Yes);
+    const auto answer =
+        ScriptedAnswer<TReply>({TPromptKind::Confirm, {}, question, {}, defaultIndex});
+    return (answer ? answer->Button : defaultButton) == TMsgDlgBtn::Yes;
   }
 
   TArrowCursor arrow;
@@ -160,17 +160,17 @@ int DefaultReply(TMsgDlgBtn button) {
   return 0;
 }
 
-void ErrorMsg(const QString& text, TMsgDlgBtn button) {
+void ErrorMsg(const QString& text) {
   if (scripted) {
-    ScriptedAnswer({TPromptKind::Error, {}, text, {}, -1});
+    ScriptedAnswer<TReply>({TPromptKind::Error, {}, text, {}, -1});
     return;
   }
-  MsgDlg(text, TMsgDlgType::Error, button);
+  MsgDlg(text, TMsgDlgType::Error, TMsgDlgBtn::Abort);
 }
 
 void Information(const QString& text) {
   if (scripted) {
-    ScriptedAnswer({TPromptKind::Information, {}, text, {}, -1});
+    ScriptedAnswer<TReply>({TPromptKind::Information, {}, text, {}, -1});
     return;
   }
   MsgDlg(text, TMsgDlgType::Information, TMsgDlgBtn::OK);
@@ -186,8 +186,9 @@ bool ConfirmDefNo(const QString& question) {
 int Ask(const QString& caption, const QString& prompt, const QStringList& buttons, int defaultIndex,
         int cancelIndex) {
   if (scripted) {
-    const int answer = ScriptedAnswer({TPromptKind::Ask, caption, prompt, buttons, defaultIndex});
-    return answer == kDefaultAnswer ? defaultIndex : answer;
+    const auto answer =
+        ScriptedAnswer<TButtonIndex>({TPromptKind::Ask, caption, prompt, buttons, defaultIndex});
+    return answer ? answer->Index : defaultIndex;
   }
   TArrowCursor arrow;
   auto form = CreateMessageDialog(caption, prompt, TMsgDlgType::Confirmation, buttons, defaultIndex,
@@ -224,17 +225,25 @@ bool PromptsScripted() {
   return scripted;
 }
 
-void QueueAnswer(int answer) {
+void QueueAnswer(const TScriptedAnswer& answer) {
   answers.push_back(answer);
 }
 
-int ScriptedAnswer(TPromptRecord record) {
+template <typename T>
+std::optional<T> ScriptedAnswer(TPromptRecord record) {
+  const QString text = record.Text;
   shown.push_back(std::move(record));
-  if (answers.empty()) return kDefaultAnswer;
-  const int answer = answers.front();
+  if (answers.empty()) return std::nullopt;
+  const TScriptedAnswer answer = answers.front();
   answers.pop_front();
-  return answer;
+  if (std::holds_alternative<TPressEnter>(answer)) return std::nullopt;
+  if (const T* fits = std::get_if<T>(&answer)) return *fits;
+  qFatal("A scripted answer of the wrong kind for the prompt \"%s\"", qUtf8Printable(text));
 }
+
+template std::optional<TReply> ScriptedAnswer(TPromptRecord);
+template std::optional<TButtonIndex> ScriptedAnswer(TPromptRecord);
+template std::optional<TListEntry> ScriptedAnswer(TPromptRecord);
 
 const std::vector<TPromptRecord>& PromptsShown() {
   return shown;

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <variant>
 #include <vector>
 
 class QApplication;
@@ -34,8 +36,8 @@ enum class TMsgDlgBtn {
 // The reply code a standard box returns for a button (Yes 6, No 7, OK 1, ...).
 int DefaultReply(TMsgDlgBtn button);
 
-// Every caller passes Abort: an error notice has that single button.
-void ErrorMsg(const QString& text, TMsgDlgBtn button = TMsgDlgBtn::Abort);
+// An error notice; its single button is Abort.
+void ErrorMsg(const QString& text);
 void Information(const QString& text);
 // True exactly when the user chose Yes; Enter picks the named default.
 bool ConfirmDefYes(const QString& question);
@@ -78,17 +80,40 @@ struct TPromptRecord {
   int DefaultIndex = -1;  // Confirm: 0 Yes, 1 No; Ask: default button; Select: preselected row
 };
 
-// "Press Enter": the default button, or OK with the preselected entry.
-constexpr int kDefaultAnswer = -1;
+// The scripted answers, one type per kind of prompt, so that a script cannot hand a list entry
+// to a question that expects a button.
+// Enter: the default button, or OK with the preselected entry. Every prompt takes it.
+struct TPressEnter {};
+inline constexpr TPressEnter kPressEnter{};
+// The button pressed in a standard box: a notice (ErrorMsg, Information) or a yes/no
+// confirmation.
+struct TReply {
+  explicit TReply(TMsgDlgBtn button) : Button(button) {}
+  TMsgDlgBtn Button;
+};
+// The index of the button pressed in a question with the caller's own buttons (Ask).
+struct TButtonIndex {
+  explicit TButtonIndex(int index) : Index(index) {}
+  int Index;
+};
+// The entry chosen in the tape's program list, 1-based; 0 is Cancel.
+struct TListEntry {
+  explicit TListEntry(int entry) : Entry(entry) {}
+  int Entry;
+};
+using TScriptedAnswer = std::variant<TPressEnter, TReply, TButtonIndex, TListEntry>;
 
 // Turns scripting on or off; turning it on or off empties the queue and the record.
 void ScriptPrompts(bool on);
 bool PromptsScripted();
-// Queues one answer: a reply code (DefaultReply) for boxes, an index for Ask, a 1-based entry
-// (0 = Cancel) for the tape selection; kDefaultAnswer for Enter. An empty queue answers Enter.
-void QueueAnswer(int answer);
-// Takes the next queued answer and records the prompt; only while scripting is on.
-int ScriptedAnswer(TPromptRecord record);
+// Queues one answer. Prompts take the queued answers in order; an empty queue answers Enter.
+void QueueAnswer(const TScriptedAnswer& answer);
+// Records the prompt and takes the next queued answer: nothing for Enter, else an answer of
+// kind T (TReply, TButtonIndex or TListEntry). An answer of another kind is a mistake in the
+// test's script: it stops the program with a message that names the prompt. Only while
+// scripting is on.
+template <typename T>
+std::optional<T> ScriptedAnswer(TPromptRecord record);
 const std::vector<TPromptRecord>& PromptsShown();
 void ClearPromptsShown();
 

@@ -49,7 +49,7 @@ QString TargetSection(const TMainForm& form) {
   return QString::fromStdString(velmora::TargetSectionOf(Utf8(form.SourceFile->currentText())));
 }
 
-void LoadTarget(TMainForm& form, const QString&) {
+void RestoreTarget(TMainForm& form) {
   velmora::TIniFile& store = velmora::INI();
   const std::string section = Utf8(TargetSection(form));
 
@@ -77,7 +77,7 @@ void LoadTarget(TMainForm& form, const QString&) {
   Choose(tokenizer != 0 ? *form.ExternalTokenizer : *form.InternalTokenizer);
 }
 
-void SaveTarget(TMainForm& form, const QString& source) {
+void RememberTarget(TMainForm& form, const QString& source) {
   velmora::TIniFile& store = velmora::INI();
   const std::string section = Utf8(TargetSection(form));
   store.WriteString(section, "", Utf8(source));
@@ -116,7 +116,7 @@ void RestoreRememberedTarget(TMainForm& form) {
   const QString source = form.SourceFile->currentText();
   if (!QFileInfo(source).isFile()) return;
   if (!velmora::INI().SectionExists(Utf8(TargetSection(form)))) return;
-  LoadTarget(form, source);
+  RestoreTarget(form);
 }
 
 }  // namespace quorrin

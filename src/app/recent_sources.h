@@ -17,12 +17,12 @@ QString ItemName(const QObject& control);
 // "Targets\" + the file name of the current source text.
 QString TargetSection(const TMainForm& form);
 
-// Restores the remembered values of the current source into the controls, each with its change
-// or click handling; a missing value keeps the control as it is. `source` is not consulted.
-void LoadTarget(TMainForm& form, const QString& source);
+// Restores the remembered values of the current source text into the controls, each with its
+// change or click handling; a missing value keeps the control as it is.
+void RestoreTarget(TMainForm& form);
 // Stores the current values for the current source text, `source` as its name, and moves
 // `source` to the top of the drop-down list (found there without regard to case).
-void SaveTarget(TMainForm& form, const QString& source);
+void RememberTarget(TMainForm& form, const QString& source);
 
 // Fills the drop-down list with the newest remembered sources (at most 20) and erases the
 // sections of older ones. The text of the source box is kept.

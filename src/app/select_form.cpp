@@ -11,6 +11,7 @@
 
 #include "app/common.h"
 #include "app/prompts.h"
+#include "core/tape_selection.h"
 
 namespace quorrin {
 
@@ -105,10 +106,10 @@ int TSelectForm::Chosen(int result) const {
 int TSelectForm::Execute(const QStringList& texts, int start) {
   Prepare(texts, start);
   if (PromptsScripted()) {
-    const int answer = ScriptedAnswer(
+    const auto answer = ScriptedAnswer<TListEntry>(
         {TPromptKind::Select, windowTitle(), Panel1->text(), texts, ListBox->currentRow()});
-    if (answer == 0) return Chosen(QDialog::Rejected);
-    if (answer != kDefaultAnswer) ListBox->setCurrentRow(answer - 1);
+    if (answer && answer->Entry == 0) return Chosen(QDialog::Rejected);
+    if (answer) ListBox->setCurrentRow(answer->Entry - 1);
     // Enter does nothing while OK is disabled; the script then gives up like Escape.
     return OkBtn->isEnabled() ? Chosen(QDialog::Accepted) : 0;
   }

@@ -15,7 +15,7 @@ namespace quorrin {
 
 void TWindowTokenizerUI::ErrorMsg(const std::string& text) {
   told_ = true;
-  quorrin::ErrorMsg(QString::fromStdString(text), TMsgDlgBtn::Abort);
+  quorrin::ErrorMsg(QString::fromStdString(text));
 }
 
 void TWindowTokenizerUI::SetErrMsg(const std::string& text) {

@@ -40,7 +40,6 @@ net::THttpUpdateClient FirstActivationHttp() {
 }
 
 void CheckUpdateFromWindow() {
-  if (PromptsScripted()) return;
   net::THttpUpdateClient http = FirstActivationHttp();
   TWindowUpdatePrompts prompts;
   CheckUpdateFromWindow(prompts, http);

@@ -13,12 +13,12 @@ namespace quorrin {
 net::THttpUpdateClient FirstActivationHttp();
 
 // Asks the update server for a newer version (our UpdateGUID, not forced, asking before
-// installing) and, when the user accepts, installs it and restarts. Does nothing while prompts
-// are scripted: an automated answer must never download and restart the program. An error of
-// the download is raised for the window's error handler.
+// installing) and, when the user accepts, installs it and restarts. The program hands it to the
+// main window as its first-activation check (TMainForm::SetUpdateCheck). An error of the
+// download is raised for the window's error handler.
 void CheckUpdateFromWindow();
 
-// The same check with the given prompts and client, whether or not prompts are scripted.
+// The same check with the given prompts and client.
 void CheckUpdateFromWindow(net::TUpdatePrompts& prompts, net::THttpUpdateClient& http);
 
 }  // namespace quorrin

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/messages.h"
-#include "core/tape.h"
+#include "core/tape_selection.h"
 #include "core/text.h"
 
 namespace quorrin::cli {

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "core/messages.h"
+#include "core/tape_selection.h"
 #include "core/text.h"
 
 namespace quorrin::cli {

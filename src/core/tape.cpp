@@ -19,7 +19,7 @@ constexpr std::size_t kNameSize = 10;
 // The block length counts the flag and the checksum beside the payload.
 constexpr std::size_t kBlockOverhead = 2;
 constexpr std::uint16_t kHeaderBlockLength = kTapeHeaderPayload + kBlockOverhead;  // 19
-constexpr std::size_t kMaxTapeImage = 0xFFFF - kBlockOverhead;                       // 65533
+constexpr std::size_t kMaxTapeImage = 0xFFFF - kBlockOverhead;                     // 65533
 
 // Header payload offsets.
 enum : std::size_t { kOffType = 0, kOffName = 1, kOffLength = 11, kOffP1 = 13, kOffP2 = 15 };
@@ -33,7 +33,7 @@ std::uint8_t XorSum(std::uint8_t flag, std::span<const std::uint8_t> payload) {
 // One block of the tape as it stands in the file. Valid only when the whole block lies inside
 // the data; then Flag and the checksum can be read when Length allows.
 struct TBlockView {
-  std::size_t Start = 0;   // offset of the length field
+  std::size_t Start = 0;  // offset of the length field
   std::uint16_t Length = 0;
 
   std::size_t End() const { return Start + kLengthField + Length; }
@@ -82,30 +82,6 @@ TTapeProgram TTapeProgram::Create(std::uint32_t ofs, std::uint16_t length, std::
   return p;
 }
 
-std::u16string TTapeProgram::ToString(char16_t decimalSeparator) const {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string ofs(8, u'0');
-  for (std::size_t i = 0; i < ofs.size(); ++i) ofs[ofs.size() - 1 - i] = kHex[(OFS >> (4 * i)) & 0xF];
-  return ofs + u" - " + Name + u" - " + SizeText(Length, decimalSeparator);
-}
-
-std::u16string SizeText(std::uint32_t length, char16_t decimalSeparator) {
-  if (length < 1024) return IntToU16(length) + u" bytes";
-  // Hundredths of a Kb, rounded half away from zero, in integers so that no binary fraction
-  // tips a half the wrong way.
-  const std::uint64_t hundredths = (static_cast<std::uint64_t>(length) * 100 + 512) / 1024;
-  std::u16string cents = IntToU16(static_cast<long long>(hundredths % 100));
-  if (cents.size() < 2) cents.insert(cents.begin(), u'0');
-  return IntToU16(static_cast<long long>(hundredths / 100)) + decimalSeparator + cents + u" Kb";
-}
-
-std::u16string SelectionText(std::size_t number, const TTapeProgram& program,
-                             char16_t decimalSeparator) {
-  std::u16string n = IntToU16(static_cast<long long>(number));
-  if (n.size() < 3) n.insert(0, 3 - n.size(), u'0');
-  return n + u" - " + program.ToString(decimalSeparator);
-}
-
 std::vector<TTapeProgram> ScanTape(std::span<const std::uint8_t> tape) {
   std::vector<TTapeProgram> programs;
   std::size_t offset = 0;
@@ -118,12 +94,14 @@ std::vector<TTapeProgram> ScanTape(std::span<const std::uint8_t> tape) {
       // Whatever follows a program header is taken as its data block, even another header.
       if (!BlockAt(tape, block.End(), block)) break;
       // A data block needs at least one payload byte besides its flag and checksum.
-      if (block.Length > kBlockOverhead && block.Flag(tape) == kDataFlag && block.ChecksumOk(tape)) {
+      if (block.Length > kBlockOverhead && block.Flag(tape) == kDataFlag &&
+          block.ChecksumOk(tape)) {
         const std::size_t ofs = block.Start + 3;
         if (ofs > std::numeric_limits<std::uint32_t>::max()) break;
-        TTapeProgram program = TTapeProgram::Create(
-            static_cast<std::uint32_t>(ofs), static_cast<std::uint16_t>(block.Length - kBlockOverhead),
-            AnsiToUtf16(header.subspan(kOffName, kNameSize)));
+        TTapeProgram program =
+            TTapeProgram::Create(static_cast<std::uint32_t>(ofs),
+                                 static_cast<std::uint16_t>(block.Length - kBlockOverhead),
+                                 AnsiToUtf16(header.subspan(kOffName, kNameSize)));
         program.Info = {GetLE16(header.data() + kOffP2), GetLE16(header.data() + kOffP1)};
         programs.push_back(std::move(program));
       }
@@ -176,7 +154,8 @@ TTapeImage LoadTAP(const std::string& path, const TChooseProgram& choose) {
   if (programs.size() > 1) {
     chosen = choose ? choose(programs) : 0;
     if (chosen == 0) throw EAbort();
-    if (chosen > programs.size()) throw EFailure(msg::ListIndexOutOfBounds(static_cast<long long>(chosen - 1)));
+    if (chosen > programs.size())
+      throw EFailure(msg::ListIndexOutOfBounds(static_cast<long long>(chosen - 1)));
   }
   const TTapeProgram& program = programs[chosen - 1];
   // The scan checked that the payload lies inside the file.
@@ -186,8 +165,7 @@ TTapeImage LoadTAP(const std::string& path, const TChooseProgram& choose) {
 
 bool SaveTAP(const std::string& path, std::span<const std::uint8_t> image, TProgramInfo info,
              const TAskTapeExists& askExists) {
-  const auto blocks =
-      BuildTapeProgram(image, Utf8ToUtf16(BaseNameWithoutExtension(path)), info);
+  const auto blocks = BuildTapeProgram(image, Utf8ToUtf16(BaseNameWithoutExtension(path)), info);
   std::vector<std::uint8_t> content;
   if (FileExists(path)) {
     switch (askExists ? askExists() : TTapeExists::Cancel) {

@@ -33,22 +33,16 @@ struct TProgHdr {
 
 // One BASIC program found on a tape.
 struct TTapeProgram {
-  std::uint32_t OFS = 0;      // offset of the data block's first payload byte
-  std::uint16_t Length = 0;   // payload bytes = image length
-  std::u16string Name;        // the ten name characters as stored
-  TProgramInfo Info;          // P2 and P1 of the header
+  std::uint32_t OFS = 0;     // offset of the data block's first payload byte
+  std::uint16_t Length = 0;  // payload bytes = image length
+  std::u16string Name;       // the ten name characters as stored
+  TProgramInfo Info;         // P2 and P1 of the header
 
   static TTapeProgram Create(std::uint32_t ofs, std::uint16_t length, std::u16string name);
-  // "%s - %s - %s": OFS as 8 upper-case hex digits, Name, SizeText(Length).
+  // "%s - %s - %s": OFS as 8 upper-case hex digits, Name, SizeText(Length); with the other
+  // texts of the selection list in tape_selection.cpp.
   std::u16string ToString(char16_t decimalSeparator = u'.') const;
 };
-
-// "300 bytes" below 1024, else "1.50 Kb" (two decimals, half away from zero).
-std::u16string SizeText(std::uint32_t length, char16_t decimalSeparator = u'.');
-
-// The selection-list text: "%.3d - " + program.ToString(). `number` is 1-based.
-std::u16string SelectionText(std::size_t number, const TTapeProgram& program,
-                             char16_t decimalSeparator = u'.');
 
 // All BASIC programs of a tape, in file order. Never reads past the data; a block that runs past
 // the end ends the scan.

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
+#include "app/window_update.h"
 #include "net/auto_update.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
   quorrin::TMainForm mainForm;
   quorrin::TSelectForm selectForm(&mainForm);
   mainForm.SetSelectForm(&selectForm);
+  mainForm.SetUpdateCheck([] { quorrin::CheckUpdateFromWindow(); });
   mainForm.show();
   // A file named on the command line (the desktop's "Open With") is loaded once the window is up.
   QTimer::singleShot(0, &mainForm, [&mainForm] {

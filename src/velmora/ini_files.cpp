@@ -71,7 +71,8 @@ std::string EnvironmentValue(const char* name) {
 }  // namespace
 
 std::string BranchName(std::string_view name) {
-  return "\\" + std::string(kSoftware) + "\\" + std::string(kCompanyName) + "\\" + std::string(name);
+  return "\\" + std::string(kSoftware) + "\\" + std::string(kCompanyName) + "\\" +
+         std::string(name);
 }
 
 std::string ConfigHome() {
@@ -97,7 +98,9 @@ TIniFile::TIniFile(std::string branch) : branch_(std::move(branch)), configHome_
 
 TIniFile::~TIniFile() = default;
 
-std::string TIniFile::FileName() const { return own_ ? own_->Path() : std::string(); }
+std::string TIniFile::FileName() const {
+  return own_ ? own_->Path() : std::string();
+}
 
 TIniFile::TTarget TIniFile::Resolve(std::string_view section) const {
   TTarget target;
@@ -125,26 +128,28 @@ TIniFile::TTarget TIniFile::ResolveForWrite(std::string_view section) const {
   return target;
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view name,
-                                 std::string_view defaultValue) {
-  std::string result(defaultValue);
+std::optional<TIniValue> TIniFile::ReadValue(std::string_view section,
+                                             std::string_view name) const {
+  std::optional<TIniValue> result;
   const TTarget target = Resolve(section);
   if (!target.File) return result;
   target.File->Read([&](const TIniSection& root) {
     const TIniSection* found = root.Find(target.Path);
     const TIniNamedValue* value = found ? found->FindValue(name) : nullptr;
-    if (value == nullptr) return;
-    if (const auto* text = std::get_if<std::string>(&value->Value)) {
-      result = *text;
-    } else {
-      result = std::to_string(std::get<std::int32_t>(value->Value));
-    }
+    if (value != nullptr) result = value->Value;
   });
   return result;
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view name,
-                           std::string_view text) {
+std::string TIniFile::ReadString(std::string_view section, std::string_view name,
+                                 std::string_view defaultValue) {
+  const std::optional<TIniValue> value = ReadValue(section, name);
+  if (!value) return std::string(defaultValue);
+  if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+  return std::to_string(std::get<std::int32_t>(*value));
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view name, std::string_view text) {
   const TTarget target = ResolveForWrite(section);
   target.File->Write([&](TIniSection& root) {
     return root.Ensure(target.Path).SetValue(name, std::string(text));
@@ -153,24 +158,15 @@ void TIniFile::WriteString(std::string_view section, std::string_view name,
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view name,
                                    std::int32_t defaultValue) {
-  std::int32_t result = defaultValue;
-  const TTarget target = Resolve(section);
-  if (!target.File) return result;
-  target.File->Read([&](const TIniSection& root) {
-    const TIniSection* found = root.Find(target.Path);
-    const TIniNamedValue* value = found ? found->FindValue(name) : nullptr;
-    if (value == nullptr) return;
-    if (const auto* text = std::get_if<std::string>(&value->Value)) {
-      result = DecimalNumber(*text).value_or(defaultValue);
-    } else {
-      result = std::get<std::int32_t>(value->Value);
-    }
-  });
-  return result;
+  const std::optional<TIniValue> value = ReadValue(section, name);
+  if (!value) return defaultValue;
+  if (const auto* text = std::get_if<std::string>(&*value)) {
+    return DecimalNumber(*text).value_or(defaultValue);
+  }
+  return std::get<std::int32_t>(*value);
 }
 
-void TIniFile::WriteInteger(std::string_view section, std::string_view name,
-                            std::int32_t value) {
+void TIniFile::WriteInteger(std::string_view section, std::string_view name, std::int32_t value) {
   const TTarget target = ResolveForWrite(section);
   target.File->Write([&](TIniSection& root) {
     TIniSection& found = root.Ensure(target.Path);

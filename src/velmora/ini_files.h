@@ -15,9 +15,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "velmora/ini_tree.h"
 
 namespace quorrin::velmora {
 
@@ -70,6 +73,8 @@ class TIniFile {
   struct TTarget;
   TTarget Resolve(std::string_view section) const;
   TTarget ResolveForWrite(std::string_view section) const;
+  // The stored value, text or number as it was written; nothing when it is missing.
+  std::optional<TIniValue> ReadValue(std::string_view section, std::string_view name) const;
 
   std::string branch_;
   std::string configHome_;

@@ -11,7 +11,7 @@
 #include <QTextDocument>
 
 #include "app/listing_editor.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
 
 namespace quorrin {
 namespace {
@@ -77,7 +77,7 @@ TEST(BasicHighlighter, KnowsTheSixtyThreeKeywordsAndTheFiveOfNextBasic208) {
 }
 
 TEST(BasicHighlighter, CopyCarriesTheColoursAsHtmlBesideThePlainText) {
-  test::EnsureApp();
+  testutil::EnsureApp();
   TListingEditor editor;
   editor.setPlainText("10 PRINT \"A<B\"");
   editor.selectAll();

@@ -17,14 +17,14 @@
 
 #include "app/file_dialogs.h"
 #include "app/hex_view.h"
-#include "main_form_fixture.h"
+#include "support/main_form_fixture.h"
 
 namespace quorrin {
 namespace {
 
-using test::kProgram;
-using test::MainFormTest;
-using test::ReadBytes;
+using testutil::kProgram;
+using testutil::MainFormTest;
+using testutil::ReadBytes;
 
 // Drags `data` over `target` and drops it there, as the window system delivers a drop: the
 // enter event first, and the drop only when the enter was accepted.
@@ -62,10 +62,10 @@ TEST_F(MainFormTest, AFileDroppedAnywhereOnTheWindowLoads) {
       target = Find<QComboBox>(name)->lineEdit();
     else if (QString::fromLatin1(name) != "MainForm")
       target = Find(name);
-    const std::unique_ptr<QMimeData> data(FileData(scratch.Path("prog.bas")));
+    const std::unique_ptr<QMimeData> data(FileData(Path("prog.bas")));
     EXPECT_TRUE(DropOn(target, *data)) << name;
     EXPECT_EQ(form->HexMem, kProgram) << name;
-    EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.bas")) << name;
+    EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), Path("prog.bas")) << name;
     EXPECT_EQ(Text("PreText"), QStringLiteral("#program prog\n   5 PRINT \"A\"\n   7 GOTO 5"))
         << name;
     EXPECT_TRUE(Prompts().empty()) << name;
@@ -76,19 +76,19 @@ TEST_F(MainFormTest, AFileDroppedAnywhereOnTheWindowLoads) {
   text.setText(QStringLiteral("10 PRINT"));
   EXPECT_FALSE(DropOn(form.get(), text));
   QMimeData folder;
-  folder.setUrls({QUrl::fromLocalFile(scratch.Path(QString()))});
+  folder.setUrls({QUrl::fromLocalFile(Path(QString()))});
   EXPECT_FALSE(DropOn(form.get(), folder));
-  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.bas"));
+  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), Path("prog.bas"));
 }
 
 TEST_F(MainFormTest, EnterInTheSourceBoxLoads) {
   auto* source = Find<QComboBox>("SourceFile");
-  source->setEditText(scratch.Path("prog.bas"));
+  source->setEditText(Path("prog.bas"));
   QTest::keyClick(source->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(form->HexMem, kProgram);
 
   // A name of a missing file disables Load, and Enter with it.
-  source->setEditText(scratch.Path("missing.txt"));
+  source->setEditText(Path("missing.txt"));
   QTest::keyClick(source->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(form->HexMem, kProgram);
   EXPECT_TRUE(Prompts().empty());
@@ -100,13 +100,13 @@ TEST_F(MainFormTest, ControlKeysBrowseRenumberAndSave) {
     QTest::keyClick(Find<QPlainTextEdit>("PreText"), key, Qt::ControlModifier);
   };
   Target("out.txt");
-  QueueFileName(scratch.Path("prog.txt"));
+  QueueFileName(Path("prog.txt"));
   press(Qt::Key_O);
   EXPECT_EQ(Text("PreText"), QStringLiteral("  5 PRINT \"A\"\n  7 GOTO 5"));
   press(Qt::Key_R);
   EXPECT_EQ(Text("PostText"), QStringLiteral("  10 PRINT \"A\"\n  20 GOTO %10"));
   press(Qt::Key_S);
-  EXPECT_EQ(ReadBytes(scratch.Path("out.txt")), Bytes("  10 PRINT \"A\"\r\n  20 GO TO %10\r\n"));
+  EXPECT_EQ(ReadBytes(Path("out.txt")), Bytes("  10 PRINT \"A\"\r\n  20 GO TO %10\r\n"));
   EXPECT_FALSE(Find("SaveBtn")->isEnabled());
 
   // With "Output File:" unchecked Ctrl+S is the Save of the source row.
@@ -114,7 +114,7 @@ TEST_F(MainFormTest, ControlKeysBrowseRenumberAndSave) {
   Target("second.txt");
   press(Qt::Key_R);
   press(Qt::Key_S);
-  EXPECT_EQ(ReadBytes(scratch.Path("second.txt")), Bytes("  10 PRINT \"A\"\r\n  20 GO TO %10\r\n"));
+  EXPECT_EQ(ReadBytes(Path("second.txt")), Bytes("  10 PRINT \"A\"\r\n  20 GO TO %10\r\n"));
 
   // A disabled command stays disabled: nothing to save, and no second save.
   ClearPromptsShown();
@@ -192,7 +192,7 @@ TEST_F(MainFormTest, TheOpenDialogShowsFilesWhateverTheCaseOfTheirNames) {
 // The real save dialog: choosing an existing file accepts it without a question, which the Save
 // command asks instead (Overwrite or Append for a tape).
 TEST_F(MainFormTest, TheSaveDialogDoesNotAskAboutReplacingAFile) {
-  test::WriteBytes(scratch.Path("game.tap"), {1, 2, 3});
+  testutil::WriteBytes(Path("game.tap"), {1, 2, 3});
   ScriptPrompts(false);
   int questions = 0;
   // Answers whatever turns up, every 50 ms while the dialog runs: a question box is counted and
@@ -209,10 +209,10 @@ TEST_F(MainFormTest, TheSaveDialogDoesNotAskAboutReplacingAFile) {
     }
   });
   answer.start(50);
-  const QString chosen = SaveFileName(form.get(), scratch.Path(QString()), QStringLiteral("TAP"));
+  const QString chosen = SaveFileName(form.get(), Path(QString()), QStringLiteral("TAP"));
   answer.stop();
   ScriptPrompts(true);
-  EXPECT_EQ(chosen, scratch.Path("game.tap"));
+  EXPECT_EQ(chosen, Path("game.tap"));
   EXPECT_EQ(questions, 0);
 }
 

@@ -18,44 +18,35 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 #include "velmora/environment_funcs.h"
 #include "velmora/ini_files.h"
-#include "window_settings.h"
 
 namespace quorrin {
 namespace {
 
-class HelpTest : public ::testing::Test {
+class HelpTest : public testutil::TWindowTest {
  public:
   void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
+    TWindowTest::SetUp();
     // Made only now that the settings live in the test's own folder.
     viewerStore = velmora::DefaultINI("Leafmire");
     viewerStore->EraseSection("CONFIG");
     // The program folder of these tests, with a blank in its name.
-    QDir().mkpath(scratch.Path("program dir"));
-    SetHelpFolder(scratch.Path("program dir/"));
+    QDir().mkpath(Path("program dir"));
+    SetHelpFolder(Path("program dir/"));
   }
   void TearDown() override {
-    select.reset();
-    form.reset();
+    TWindowTest::TearDown();
     SetHelpFolder(QString());
-  }
-
-  void Open() {
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
   }
 
   // A viewer in a folder with a blank that writes its argument count, its arguments and its
   // working folder, one a line, and is named in the viewer's own settings.
   QString StandInViewer() {
-    QDir().mkpath(scratch.Path("viewer dir"));
-    const QString viewer = scratch.Path("viewer dir/Leafmire");
+    QDir().mkpath(Path("viewer dir"));
+    const QString viewer = Path("viewer dir/Leafmire");
     QFile script(viewer);
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; "
@@ -67,7 +58,7 @@ class HelpTest : public ::testing::Test {
     viewerStore->WriteString("CONFIG", "", viewer.toStdString());
     return viewer;
   }
-  QString Record() const { return scratch.Path("viewer.out"); }
+  QString Record() const { return Path("viewer.out"); }
   // What the viewer recorded, once it has run.
   QStringList Recorded() {
     if (!QTest::qWaitFor([this] { return QFile::exists(Record()); }, 10000)) return {};
@@ -77,12 +68,9 @@ class HelpTest : public ::testing::Test {
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
   }
-  static void WriteGuide() { test::WriteBytes(HelpFile(), {'g', 'u', 'i', 'd', 'e'}); }
+  static void WriteGuide() { testutil::WriteBytes(HelpFile(), {'g', 'u', 'i', 'd', 'e'}); }
 
-  test::TScratch scratch;
   std::unique_ptr<velmora::TIniHelper> viewerStore;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
 TEST(HelpArguments, NamesWithBlanksOrShellCharactersAreQuoted) {
@@ -107,22 +95,22 @@ TEST_F(HelpTest, GuideAndViewerAreFoundBesideTheProgram) {
 
   // An installed program finds its guide in share/quorrin beside its bin folder, unless one
   // lies beside the program itself.
-  QDir().mkpath(scratch.Path("usr/bin"));
-  QDir().mkpath(scratch.Path("usr/share/quorrin"));
-  SetHelpFolder(scratch.Path("usr/bin/"));
-  EXPECT_EQ(HelpFile(), scratch.Path("usr/bin/") + name) << "neither exists";
-  test::WriteBytes(scratch.Path("usr/share/quorrin/") + name, {'g'});
-  EXPECT_EQ(HelpFile(), scratch.Path("usr/share/quorrin/") + name);
-  test::WriteBytes(scratch.Path("usr/bin/") + name, {'g'});
-  EXPECT_EQ(HelpFile(), scratch.Path("usr/bin/") + name);
+  QDir().mkpath(Path("usr/bin"));
+  QDir().mkpath(Path("usr/share/quorrin"));
+  SetHelpFolder(Path("usr/bin/"));
+  EXPECT_EQ(HelpFile(), Path("usr/bin/") + name) << "neither exists";
+  testutil::WriteBytes(Path("usr/share/quorrin/") + name, {'g'});
+  EXPECT_EQ(HelpFile(), Path("usr/share/quorrin/") + name);
+  testutil::WriteBytes(Path("usr/bin/") + name, {'g'});
+  EXPECT_EQ(HelpFile(), Path("usr/bin/") + name);
 
-  const QString folder = scratch.Path("program dir/");
+  const QString folder = Path("program dir/");
   SetHelpFolder(folder);
   // A configured viewer that no longer exists gives way to one beside the program, and that to
   // the viewer's build folder, which is not checked.
   viewerStore->WriteString("CONFIG", "", "/no/such/Leafmire");
   EXPECT_EQ(Leafmire(), folder + "../Leafmire/Win32/Debug/Leafmire");
-  test::WriteBytes(folder + "Leafmire", {'#', '!'});
+  testutil::WriteBytes(folder + "Leafmire", {'#', '!'});
   EXPECT_EQ(Leafmire(), folder + "Leafmire");
   const QString viewer = StandInViewer();
   EXPECT_EQ(Leafmire(), viewer);
@@ -130,19 +118,19 @@ TEST_F(HelpTest, GuideAndViewerAreFoundBesideTheProgram) {
 
 TEST_F(HelpTest, ShellExecPassesAQuotedNameAsOneArgumentFromTheViewersFolder) {
   const QString viewer = StandInViewer();
-  const QString guide = scratch.Path("my guide (2).gdz");
+  const QString guide = Path("my guide (2).gdz");
   ASSERT_TRUE(ShellExec(viewer, ShellArgument(guide)));
-  EXPECT_EQ(Recorded(), (QStringList{"1", guide, scratch.Path("viewer dir")}));
+  EXPECT_EQ(Recorded(), (QStringList{"1", guide, Path("viewer dir")}));
 }
 
 TEST_F(HelpTest, HelpStartsTheViewerWithTheGuide) {
   StandInViewer();
   WriteGuide();
-  Open();
+  Make();
   ASSERT_TRUE(form->HelpBtn->isEnabled());
   const int beeps = BeepCount();
   form->HelpBtn->click();
-  EXPECT_EQ(Recorded(), (QStringList{"1", HelpFile(), scratch.Path("viewer dir")}));
+  EXPECT_EQ(Recorded(), (QStringList{"1", HelpFile(), Path("viewer dir")}));
   EXPECT_EQ(BeepCount(), beeps);
 
   // A guide removed after start-up leaves Help enabled; pressing it only beeps.
@@ -158,14 +146,14 @@ TEST_F(HelpTest, HelpStartsTheViewerWithTheGuide) {
 
 TEST_F(HelpTest, WithoutAViewerHelpOpensTheGuideWithTheDesktopsHandler) {
   WriteGuide();
-  Open();
+  Make();
   EXPECT_TRUE(form->HelpBtn->isEnabled());
   QTextBrowser handler;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "setSource");
   // The guide's HTML text beside it, which every browser opens; without it the guide itself.
-  const QString html = scratch.Path("program dir/") +
-                       QString::fromStdString(velmora::ProgramName()) + QStringLiteral(".html");
-  test::WriteBytes(html, {'<', 'p', '>'});
+  const QString html = Path("program dir/") + QString::fromStdString(velmora::ProgramName()) +
+                       QStringLiteral(".html");
+  testutil::WriteBytes(html, {'<', 'p', '>'});
   const int beeps = BeepCount();
   form->HelpBtn->click();
   EXPECT_EQ(handler.source(), QUrl::fromLocalFile(html));
@@ -178,12 +166,9 @@ TEST_F(HelpTest, WithoutAViewerHelpOpensTheGuideWithTheDesktopsHandler) {
 
 TEST_F(HelpTest, WithoutAGuideHelpIsDisabledAndF1DoesNothing) {
   StandInViewer();
-  Open();
+  Make();
   EXPECT_FALSE(form->HelpBtn->isEnabled());
-  form->show();
-  form->activateWindow();
-  QApplication::setActiveWindow(form.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
   const int beeps = BeepCount();
   QTest::keyClick(form.get(), Qt::Key_F1);
   EXPECT_EQ(BeepCount(), beeps);
@@ -194,7 +179,7 @@ TEST_F(HelpTest, WithoutAGuideHelpIsDisabledAndF1DoesNothing) {
 }
 
 TEST(HelpLinks, OnlyAddressesWithASchemeOpen) {
-  test::EnsureApp();
+  testutil::EnsureApp();
   QTextBrowser browser, mail;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "setSource");
   QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "setSource");

@@ -26,20 +26,21 @@
 #include "app/prompts.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
-#include "app_test_support.h"
 #include "core/plus3dos.h"
 #include "core/tape.h"
-#include "main_form_fixture.h"
+#include "support/main_form_fixture.h"
+#include "support/program_lines.h"
+#include "support/window_app.h"
 
 namespace quorrin {
 namespace {
 
-using test::ImageOf;
-using test::kProgram;
-using test::kRenumbered;
-using test::MainFormTest;
-using test::ReadBytes;
-using test::WriteBytes;
+using testutil::ImageOf;
+using testutil::kProgram;
+using testutil::kRenumbered;
+using testutil::MainFormTest;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
 
 TEST_F(MainFormTest, EveryEventLeavesTheStateOfItsRow) {
   struct TRow {
@@ -169,8 +170,8 @@ TEST_F(MainFormTest, LoadShowsEachKindOfFile) {
       {"prog.txt", QStringLiteral("  5 PRINT \"A\"\n  7 GOTO 5"), false},
       {"prog.prg", QString(), false},
   };
-  WriteBytes(scratch.Path("PROG.BAS"), ReadBytes(scratch.Path("prog.bas")));
-  WriteBytes(scratch.Path("prog.prg"), Bytes("10 PRINT\r\n"));
+  WriteBytes(Path("PROG.BAS"), ReadBytes(Path("prog.bas")));
+  WriteBytes(Path("prog.prg"), Bytes("10 PRINT\r\n"));
   for (const TCase& c : cases) {
     Load(QString::fromLatin1(c.file));
     EXPECT_EQ(Text("PreText"), c.listing) << c.file;
@@ -227,11 +228,11 @@ TEST_F(MainFormTest, SaveWritesEachKindOfTargetByteForByte) {
     Find<QCheckBox>("PadOutput")->setChecked(c.pad);
     Click("RenumBtn");
     Click("SaveBtn");
-    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), c.expected) << c.target;
+    EXPECT_EQ(ReadBytes(Path(QString::fromLatin1(c.target))), c.expected) << c.target;
     ASSERT_EQ(Prompts().size(), 1u) << c.target;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information);
     EXPECT_EQ(Prompts()[0].Text, QStringLiteral("Renumbered program saved to\r\n") +
-                                     scratch.Path(QString::fromLatin1(c.target)));
+                                     Path(QString::fromLatin1(c.target)));
     EXPECT_FALSE(Find("SaveBtn")->isEnabled()) << c.target;
   }
 }
@@ -244,7 +245,7 @@ TEST_F(MainFormTest, SavingAnEditedListingTokenizesThePostRenumberText) {
   Click("RenumBtn");
   Click("SaveBtn");
   const TImage expected = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}, {30, "\xE2"}});
-  EXPECT_EQ(ReadBytes(scratch.Path("edited.bas")),
+  EXPECT_EQ(ReadBytes(Path("edited.bas")),
             BuildBAS(expected, {1, 0}, TProgramInfo::ForImage(expected.size()), false));
 }
 
@@ -257,24 +258,24 @@ TEST_F(MainFormTest, AnExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
   appended.insert(appended.end(), fresh.begin(), fresh.end());
   struct TCase {
     const char* choice;
-    int answer;
+    TScriptedAnswer answer;
     std::vector<std::uint8_t> expected;
     bool saved;
   } cases[] = {
-      {"Overwrite", 0, fresh, true},
-      {"Append", 1, appended, true},
-      {"Enter", kDefaultAnswer, appended, true},
-      {"Cancel", 2, old, false},
+      {"Overwrite", TButtonIndex(0), fresh, true},
+      {"Append", TButtonIndex(1), appended, true},
+      {"Enter", kPressEnter, appended, true},
+      {"Cancel", TButtonIndex(2), old, false},
   };
   for (const TCase& c : cases) {
-    WriteBytes(scratch.Path("game.tap"), old);
+    WriteBytes(Path("game.tap"), old);
     Load("prog.bas");
     Target("game.tap");
     Click("RenumBtn");
     ClearPromptsShown();
     QueueAnswer(c.answer);
     Click("SaveBtn");
-    EXPECT_EQ(ReadBytes(scratch.Path("game.tap")), c.expected) << c.choice;
+    EXPECT_EQ(ReadBytes(Path("game.tap")), c.expected) << c.choice;
     ASSERT_GE(Prompts().size(), 1u);
     const TPromptRecord& ask = Prompts()[0];
     EXPECT_EQ(ask.Kind, TPromptKind::Ask);
@@ -290,23 +291,23 @@ TEST_F(MainFormTest, AnExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
   Target("new.tap");
   Click("RenumBtn");
   Click("SaveBtn");
-  EXPECT_EQ(ReadBytes(scratch.Path("new.tap")),
+  EXPECT_EQ(ReadBytes(Path("new.tap")),
             BuildTapeProgram(kRenumbered, u"new", TProgramInfo::ForImage(kRenumbered.size())));
   ASSERT_EQ(Prompts().size(), 1u);
   EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information);
 }
 
 TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
-  std::vector<std::uint8_t> badIssue = ReadBytes(scratch.Path("prog.bas"));
+  std::vector<std::uint8_t> badIssue = ReadBytes(Path("prog.bas"));
   badIssue[9] = 2;
   std::uint8_t sum = 0;
   for (int i = 0; i < 127; ++i)
     sum = static_cast<std::uint8_t>(sum + badIssue[static_cast<std::size_t>(i)]);
   badIssue[127] = sum;
-  WriteBytes(scratch.Path("bad.bas"), badIssue);
-  WriteBytes(scratch.Path("empty.tap"), Bytes(std::string("\x03\x00\xFF\x01\xFE", 5)));
-  WriteBytes(scratch.Path("dup.txt"), Bytes("10 PRINT\r\n10 PRINT\r\n"));
-  WriteBytes(scratch.Path("unwritable"), Bytes("a file, not a folder"));
+  WriteBytes(Path("bad.bas"), badIssue);
+  WriteBytes(Path("empty.tap"), Bytes(std::string("\x03\x00\xFF\x01\xFE", 5)));
+  WriteBytes(Path("dup.txt"), Bytes("10 PRINT\r\n10 PRINT\r\n"));
+  WriteBytes(Path("unwritable"), Bytes("a file, not a folder"));
 
   struct TCase {
     const char* command;
@@ -332,16 +333,16 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
        QStringLiteral("No BASIC programs found in that .TAP file")},
       {"load a file that vanished after it was named",
        [](MainFormTest& t) {
-         WriteBytes(t.scratch.Path("gone.bas"), ReadBytes(t.scratch.Path("prog.bas")));
+         WriteBytes(t.Path("gone.bas"), ReadBytes(t.Path("prog.bas")));
          t.Load("prog.txt");
-         t.Find<QComboBox>("SourceFile")->setEditText(t.scratch.Path("gone.bas"));
-         QFile::remove(t.scratch.Path("gone.bas"));
+         t.Find<QComboBox>("SourceFile")->setEditText(t.Path("gone.bas"));
+         QFile::remove(t.Path("gone.bas"));
        },
        [](MainFormTest& t) { t.Click("LoadBtn"); }, QString()},
       {"renumber an image that breaks a rule",
        [](MainFormTest& t) {
          const TImage twice = ImageOf({{10, "\xF5"}, {10, "\xF5"}});
-         WriteBytes(t.scratch.Path("twice.bas"),
+         WriteBytes(t.Path("twice.bas"),
                     BuildBAS(twice, {1, 0}, TProgramInfo::ForImage(twice.size()), false));
          t.Load("prog.txt");
          t.Click("RenumBtn");
@@ -376,7 +377,7 @@ TEST_F(MainFormTest, AFailedCommandShowsItsMessageAndKeepsTheWindowState) {
     ASSERT_EQ(Prompts().size(), 1u) << c.command;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Error) << c.command;
     const QString expected =
-        c.message.contains("%1") ? c.message.arg(scratch.Path("unwritable/out.txt")) : c.message;
+        c.message.contains("%1") ? c.message.arg(Path("unwritable/out.txt")) : c.message;
     if (!c.message.isNull()) {
       EXPECT_EQ(Prompts()[0].Text, expected) << c.command;
     }
@@ -465,7 +466,7 @@ TEST_F(MainFormTest, SaveWritesTheListingTheUserSeesAsTheResult) {
     ClearPromptsShown();
     ASSERT_TRUE(Find("SaveBtn")->isEnabled()) << c.situation;
     Click("SaveBtn");
-    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), c.expected) << c.situation;
+    EXPECT_EQ(ReadBytes(Path(QString::fromLatin1(c.target))), c.expected) << c.situation;
     ASSERT_EQ(Prompts().size(), 1u) << c.situation;
     EXPECT_EQ(Prompts()[0].Kind, TPromptKind::Information) << c.situation;
   }
@@ -481,7 +482,7 @@ TEST_F(MainFormTest, ASaveThatWritesNothingSaysWhy) {
   const std::vector<std::uint8_t> old = Bytes("an older file");
   for (const auto& c : cases) {
     const std::string what = std::string(c.target) + " \"" + c.listing + "\"";
-    WriteBytes(scratch.Path(QString::fromLatin1(c.target)), old);
+    WriteBytes(Path(QString::fromLatin1(c.target)), old);
     Target(QString::fromLatin1(c.target));
     Load(QString());
     Find<QPlainTextEdit>("PreText")->setPlainText(QStringLiteral("10 PRINT"));
@@ -493,7 +494,7 @@ TEST_F(MainFormTest, ASaveThatWritesNothingSaysWhy) {
     EXPECT_EQ(Prompts()[0].Text,
               QStringLiteral("Nothing to save: the listing holds no program lines"))
         << what;
-    EXPECT_EQ(ReadBytes(scratch.Path(QString::fromLatin1(c.target))), old) << what;
+    EXPECT_EQ(ReadBytes(Path(QString::fromLatin1(c.target))), old) << what;
     EXPECT_TRUE(Find("SaveBtn")->isEnabled()) << what;
   }
 }
@@ -555,12 +556,12 @@ TEST_F(MainFormTest, ClosingWithUnsavedWorkAsksHoweverTheWindowIsClosed) {
   };
   for (const TSituation& s : situations) {
     for (const TWay& way : ways) {
-      for (const int answer : {kDefaultAnswer, DefaultReply(TMsgDlgBtn::Yes)}) {
+      for (const bool yes : {false, true}) {
         TearDown();
         SetUp();
         s.before(*this);
         ClearPromptsShown();
-        QueueAnswer(answer);
+        QueueAnswer(yes ? TScriptedAnswer(TReply(TMsgDlgBtn::Yes)) : kPressEnter);
         way.close(*this);
         const std::string what = std::string(s.name) + ", " + way.name;
         ASSERT_EQ(Prompts().size(), s.unsaved ? 1u : 0u) << what;
@@ -569,7 +570,7 @@ TEST_F(MainFormTest, ClosingWithUnsavedWorkAsksHoweverTheWindowIsClosed) {
           EXPECT_EQ(Prompts()[0].Text, QStringLiteral("You have unsaved data. Close anyway?"));
           EXPECT_EQ(Prompts()[0].DefaultIndex, 1) << "No is the default";
         }
-        const bool closes = !s.unsaved || answer != kDefaultAnswer;
+        const bool closes = !s.unsaved || yes;
         EXPECT_EQ(form->isHidden(), closes) << what;
       }
     }
@@ -597,23 +598,23 @@ TEST_F(MainFormTest, F1ClicksHelpOnlyWhenHelpIsEnabled) {
 }
 
 TEST_F(MainFormTest, BrowseForASourceLoadsItAndRemembersItsFolder) {
-  QueueFileName(scratch.Path("prog.bas"));
+  QueueFileName(Path("prog.bas"));
   Click("SourceBtn");
-  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.bas"));
+  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), Path("prog.bas"));
   EXPECT_EQ(form->HexMem, kProgram);
-  EXPECT_EQ(ReadDirectory("CONFIG", "LoadDir", QString()), scratch.Path(QString()));
+  EXPECT_EQ(ReadDirectory("CONFIG", "LoadDir", QString()), Path(QString()));
 
   // The next Browse starts there; cancelling it changes nothing.
   QueueFileName(QString());
   Click("SourceBtn");
-  EXPECT_EQ(LastFileDialog().Folder, scratch.Path(QString()));
+  EXPECT_EQ(LastFileDialog().Folder, Path(QString()));
   EXPECT_EQ(form->HexMem, kProgram);
 
   // A typed name of a missing file disables Load; a picked name is then shown but not loaded.
-  Find<QComboBox>("SourceFile")->setEditText(scratch.Path("missing.bas"));
-  QueueFileName(scratch.Path("prog.txt"));
+  Find<QComboBox>("SourceFile")->setEditText(Path("missing.bas"));
+  QueueFileName(Path("prog.txt"));
   Click("SourceBtn");
-  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), scratch.Path("prog.txt"));
+  EXPECT_EQ(Find<QComboBox>("SourceFile")->currentText(), Path("prog.txt"));
   EXPECT_EQ(form->HexMem, kProgram);
 }
 
@@ -626,12 +627,12 @@ TEST_F(MainFormTest, BrowseForATargetOffersTheExtensionOfTheTargetOrTheSource) {
   for (const TCase& c : cases) {
     Target(QString::fromLatin1(c.target));
     Find<QComboBox>("SourceFile")->setEditText(QString::fromLatin1(c.source));
-    QueueFileName(scratch.Path("chosen.bas"));
+    QueueFileName(Path("chosen.bas"));
     Click("TargetBtn");
     EXPECT_EQ(LastFileDialog().FilterOrExtension, QString::fromLatin1(c.extension)) << c.target;
-    EXPECT_EQ(Find<QLineEdit>("TargetFile")->text(), scratch.Path("chosen.bas"));
+    EXPECT_EQ(Find<QLineEdit>("TargetFile")->text(), Path("chosen.bas"));
   }
-  EXPECT_EQ(ReadDirectory("CONFIG", "SaveDir", QString()), scratch.Path(QString()));
+  EXPECT_EQ(ReadDirectory("CONFIG", "SaveDir", QString()), Path(QString()));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "app/common.h"
 #include "app/prompts.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin {
@@ -32,7 +32,7 @@ std::unique_ptr<TMessageForm> TapeQuestion() {
 
 class MessageFormTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::EnsureApp(); }
+  void SetUp() override { testutil::EnsureApp(); }
 };
 
 TEST_F(MessageFormTest, EachButtonHasItsReplyCode) {
@@ -132,6 +132,30 @@ TEST_F(MessageFormTest, PointerSnapIsOnOnlyWhenItsSettingReadsOne) {
     desktop->WriteString("Control Panel\\Mouse", "SnapToDefaultButton", stored);
     EXPECT_EQ(ReadMouseSnapSetting(), on) << stored;
   }
+}
+
+// Each kind of prompt takes its own kind of scripted answer, and Enter; an answer of another
+// kind stops the test program rather than being read as something else.
+TEST_F(MessageFormTest, ScriptedAnswersFitTheirKindOfPrompt) {
+  ScriptPrompts(true);
+  for (const TScriptedAnswer& answer :
+       {TScriptedAnswer(TReply(TMsgDlgBtn::Yes)), TScriptedAnswer(kPressEnter),
+        TScriptedAnswer(TButtonIndex(0)), TScriptedAnswer(kPressEnter)})
+    QueueAnswer(answer);
+  EXPECT_TRUE(ConfirmDefNo("Replace it?"));
+  EXPECT_FALSE(ConfirmDefNo("Replace it?")) << "Enter: the default No";
+  EXPECT_EQ(Ask("File already exists", "What now?", kTapeButtons, 1, 2), 0);
+  EXPECT_EQ(Ask("File already exists", "What now?", kTapeButtons, 1, 2), 1) << "Enter";
+  EXPECT_EQ(PromptsShown().size(), 4u);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        QueueAnswer(TListEntry(1));
+        ConfirmDefYes("Overwrite the tape?");
+      },
+      "wrong kind.*Overwrite the tape");
+  ScriptPrompts(true);
 }
 
 // The real boxes, answered by a timer once they are open.

@@ -21,38 +21,23 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
-#include "app_test_support.h"
 #include "core/errors.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin {
 namespace {
 
 // The main window with its tape dialog, as the program makes them.
-struct TWindows {
-  TWindows() {
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-  }
-  ~TWindows() {
-    select.reset();
-    form.reset();
-  }
-  template <typename T = QWidget>
-  T* Find(const char* name) const {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
+struct TWindows : testutil::TMainWindow {
+  TWindows() { Make(); }
 };
 
 class PersistenceTest : public ::testing::Test {
  public:
   void SetUp() override {
-    test::EnsureApp();
+    testutil::EnsureApp();
     ScriptPrompts(true);
     velmora::INI().EraseSection("MainForm");
     velmora::INI().EraseSection(Section());

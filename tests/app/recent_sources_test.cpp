@@ -24,43 +24,23 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 #include "velmora/ini_files.h"
-#include "window_settings.h"
 
 namespace quorrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecentSourcesTest : public ::testing::Test {
+// The window is opened by each test, once it has arranged what the window finds.
+class RecentSourcesTest : public testutil::TWindowTest {
  public:
-  void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-  }
-  void TearDown() override {
-    select.reset();
-    form.reset();
-  }
-
-  // The window as the program opens it, activated once.
-  void Open() {
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
   // A listing file modified `age` minutes ago.
   QString Listing(const QString& name, int age = 0) {
-    const QString path = scratch.Path(name);
+    const QString path = Path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    test::WriteBytes(path, {'1', '0', ' ', 'R', 'E', 'M', '\r', '\n'});
+    testutil::WriteBytes(path, {'1', '0', ' ', 'R', 'E', 'M', '\r', '\n'});
     fs::last_write_time(path.toStdString(),
                         fs::file_time_type::clock::now() - std::chrono::minutes(age));
     return path;
@@ -95,10 +75,6 @@ class RecentSourcesTest : public ::testing::Test {
     form->SaveBtn->click();
     ASSERT_FALSE(form->SaveBtn->isEnabled());
   }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
 TEST_F(RecentSourcesTest, NewestTwentyAreOfferedAndTheOthersForgotten) {
@@ -131,20 +107,20 @@ TEST_F(RecentSourcesTest, SaveRemembersTheTargetAndMovesTheSourceToTheTop) {
   Open();
   form->ExternalTokenizer->setChecked(true);
   form->PadOutput->setChecked(true);
-  SaveFrom(first, scratch.Path("out1.txt"));
-  SaveFrom(other, scratch.Path("out2.txt"));
-  SaveFrom(first, scratch.Path("out3.txt"));
+  SaveFrom(first, Path("out1.txt"));
+  SaveFrom(other, Path("out2.txt"));
+  SaveFrom(first, Path("out3.txt"));
   EXPECT_EQ(Items(), (QStringList{first, other}));
   EXPECT_EQ(form->SourceFile->currentText(), first);
 
   // The same file name in another folder shares the section; the last save wins.
-  SaveFrom(second, scratch.Path("out4.txt"));
+  SaveFrom(second, Path("out4.txt"));
   EXPECT_EQ(Items(), (QStringList{second, first, other}));
   velmora::TIniFile& store = velmora::INI();
   EXPECT_EQ(store.ReadSubSections("Targets"), (std::vector<std::string>{"other.txt", "prog.txt"}));
   const char* section = "Targets\\prog.txt";
   EXPECT_EQ(store.ReadString(section, "", ""), second.toStdString());
-  EXPECT_EQ(store.ReadString(section, "TargetFile", ""), scratch.PathU8("out4.txt"));
+  EXPECT_EQ(store.ReadString(section, "TargetFile", ""), scratch / "out4.txt");
   EXPECT_TRUE(store.ReadBool(section, "NewOutput", false));
   EXPECT_TRUE(store.ReadBool(section, "PadOutput", false));
   EXPECT_TRUE(store.ReadBool(section, "UseIntExpr", false));
@@ -153,16 +129,16 @@ TEST_F(RecentSourcesTest, SaveRemembersTheTargetAndMovesTheSourceToTheTop) {
 
 TEST_F(RecentSourcesTest, ChoosingARememberedSourceRestoresItsTargetButBrowsingDoesNot) {
   const QString source = Listing(QStringLiteral("prog.txt"));
-  const QString target = scratch.Path("remembered.bas");
+  const QString target = Path("remembered.bas");
   Remember(source, target, false, true, false, 1);
   Open();
-  form->TargetFile->setText(scratch.Path("current.txt"));
+  form->TargetFile->setText(Path("current.txt"));
   ASSERT_EQ(Items(), QStringList{source});
 
   QueueFileName(source);
   form->SourceBtn->click();
   EXPECT_EQ(form->SourceFile->currentText(), source);
-  EXPECT_EQ(form->TargetFile->text(), scratch.Path("current.txt"));
+  EXPECT_EQ(form->TargetFile->text(), Path("current.txt"));
   EXPECT_TRUE(form->NewOutput->isChecked());
   EXPECT_TRUE(form->InternalTokenizer->isChecked());
 
@@ -182,7 +158,7 @@ TEST_F(RecentSourcesTest, ChoosingARememberedSourceRestoresItsTargetButBrowsingD
   // Choosing the item whose name the box already shows restores it as well.
   form->ExternalTokenizer->setChecked(false);
   form->InternalTokenizer->setChecked(true);
-  form->TargetFile->setText(scratch.Path("current.txt"));
+  form->TargetFile->setText(Path("current.txt"));
   form->SourceFile->showPopup();
   QTest::keyClick(form->SourceFile->view(), Qt::Key_Return);
   EXPECT_EQ(form->SourceFile->currentText(), source);
@@ -192,18 +168,18 @@ TEST_F(RecentSourcesTest, ChoosingARememberedSourceRestoresItsTargetButBrowsingD
 
 TEST_F(RecentSourcesTest, TypingRestoresOnceTheTextNamesARememberedFile) {
   const QString source = Listing(QStringLiteral("typed.txt"));
-  Remember(source, scratch.Path("t.tap"), true, false, true, 0);
+  Remember(source, Path("t.tap"), true, false, true, 0);
   Open();
   form->SourceFile->setEditText(source.chopped(1));
   EXPECT_EQ(form->TargetFile->text(), QString());
   EXPECT_FALSE(form->LoadBtn->isEnabled());
   form->SourceFile->setEditText(source);
-  EXPECT_EQ(form->TargetFile->text(), scratch.Path("t.tap"));
+  EXPECT_EQ(form->TargetFile->text(), Path("t.tap"));
   EXPECT_TRUE(form->LoadBtn->isEnabled());
 }
 
 TEST(RecentSourcesNames, ItemNameDropsTheLabelSuffixOnly) {
-  test::EnsureApp();
+  testutil::EnsureApp();
   QLabel label;
   QCheckBox box;
   struct Case {

@@ -16,43 +16,24 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
-#include "app_test_support.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "core/txt_file.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 #include "test_paths.h"
-#include "window_settings.h"
 
 namespace quorrin {
 namespace {
 
-using test::ReadBytes;
-using test::WriteBytes;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
 
-class RenumberWindowTest : public ::testing::Test {
+class RenumberWindowTest : public testutil::TWindowTest {
  public:
   void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-  void TearDown() override {
-    select.reset();
-    form.reset();
-  }
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    TWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open());
   }
 
   // Load, Renumber and Save in the window; returns the message line's text ("" when hidden).
@@ -81,10 +62,6 @@ class RenumberWindowTest : public ::testing::Test {
     EXPECT_EQ(cli.exitCode(), 0);
     return QString::fromUtf8(cli.readAllStandardError()).trimmed();
   }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
 TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
@@ -92,13 +69,12 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
   // without its header the program part ends where the variables begin.
   const std::vector<std::uint8_t> example =
       ReadBytes(QStringLiteral(QUORRIN_FIXTURE_DIR "/example.bas"));
-  WriteBytes(scratch.Path("example.bas"), example);
-  WriteBytes(scratch.Path("bare.bas"), {example.begin() + 128, example.end()});
-  WriteBytes(scratch.Path("computed.txt"), BuildTXT({u"#program pages", u" 100 GOSUB 5000+100*page",
-                                                     u" 110 GOTO 100", u"5000 RETURN"}));
-  WriteBytes(scratch.Path("autoline.txt"),
-             BuildTXT({u"#program auto", u"#autoline 100,100", u"#autostart", u"; a comment", u"",
-                       u"GO TO 100"}));
+  WriteBytes(Path("example.bas"), example);
+  WriteBytes(Path("bare.bas"), {example.begin() + 128, example.end()});
+  WriteBytes(Path("computed.txt"), BuildTXT({u"#program pages", u" 100 GOSUB 5000+100*page",
+                                             u" 110 GOTO 100", u"5000 RETURN"}));
+  WriteBytes(Path("autoline.txt"), BuildTXT({u"#program auto", u"#autoline 100,100", u"#autostart",
+                                             u"; a comment", u"", u"GO TO 100"}));
   const struct {
     const char* Source;
     const char* Target;
@@ -118,9 +94,9 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
   Find<QCheckBox>("UseIntExpr")->setChecked(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Source);
-    const QString source = scratch.Path(QString::fromLatin1(c.Source));
-    const QString window = scratch.Path(QStringLiteral("window-") + QString::fromLatin1(c.Target));
-    const QString cli = scratch.Path(QStringLiteral("cli-") + QString::fromLatin1(c.Target));
+    const QString source = Path(QString::fromLatin1(c.Source));
+    const QString window = Path(QStringLiteral("window-") + QString::fromLatin1(c.Target));
+    const QString cli = Path(QStringLiteral("cli-") + QString::fromLatin1(c.Target));
     EXPECT_EQ(RenumberInWindow(source, window), QString::fromLatin1(c.Said));
     EXPECT_EQ(RenumberOnCommandLine(source, cli), QString::fromLatin1(c.Said));
     const std::vector<std::uint8_t> written = ReadBytes(window);
@@ -130,8 +106,8 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
 
   // Renumbered with or without its header, the example keeps its variables and gets the same
   // program part; only the header differs.
-  const std::vector<std::uint8_t> bare = ReadBytes(scratch.Path("window-bare-out.bas"));
-  const std::vector<std::uint8_t> full = ReadBytes(scratch.Path("window-example-out.bas"));
+  const std::vector<std::uint8_t> bare = ReadBytes(Path("window-bare-out.bas"));
+  const std::vector<std::uint8_t> full = ReadBytes(Path("window-example-out.bas"));
   ASSERT_GT(bare.size(), 128u);
   EXPECT_EQ(std::vector<std::uint8_t>(bare.begin() + 128, bare.end()),
             std::vector<std::uint8_t>(full.begin() + 128, full.end()));
@@ -140,9 +116,9 @@ TEST_F(RenumberWindowTest, WindowAndCommandLineGiveTheSameResult) {
   ASSERT_GT(variables, 0u);
   EXPECT_TRUE(std::equal(example.end() - variables, example.end(), full.end() - variables));
 
-  EXPECT_EQ(ParseTXT(ReadBytes(scratch.Path("window-example-out.txt")))[1],
+  EXPECT_EQ(ParseTXT(ReadBytes(Path("window-example-out.txt")))[1],
             u"#autostart " + IntToU16(ParseBAS(full).Info.AutoStart));
-  EXPECT_EQ(ParseBAS(ReadBytes(scratch.Path("window-autoline-out.bas"))).Info.AutoStart, 10);
+  EXPECT_EQ(ParseBAS(ReadBytes(Path("window-autoline-out.bas"))).Info.AutoStart, 10);
 }
 
 }  // namespace

@@ -17,27 +17,21 @@
 #include "app/common.h"
 #include "app/main_form.h"
 #include "app/prompts.h"
-#include "app_test_support.h"
 #include "core/tape.h"
-#include "window_settings.h"
+#include "support/program_lines.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 
 namespace quorrin {
 namespace {
 
-using test::ImageOf;
+using testutil::ImageOf;
 
-class SelectFormTest : public ::testing::Test {
+class SelectFormTest : public testutil::TWindowTest {
  protected:
   void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open());
   }
 
   // A tape holding one program per name, each a single PRINT line.
@@ -48,9 +42,9 @@ class SelectFormTest : public ::testing::Test {
       const auto blocks = BuildTapeProgram(image, name, TProgramInfo::ForImage(image.size()));
       tape.insert(tape.end(), blocks.begin(), blocks.end());
     }
-    QDir().mkpath(QFileInfo(scratch.Path(fileName)).path());
-    test::WriteBytes(scratch.Path(fileName), tape);
-    return scratch.Path(fileName);
+    QDir().mkpath(QFileInfo(Path(fileName)).path());
+    testutil::WriteBytes(Path(fileName), tape);
+    return Path(fileName);
   }
 
   void Load(const QString& path) {
@@ -61,10 +55,6 @@ class SelectFormTest : public ::testing::Test {
     return form->findChild<QPlainTextEdit*>("PreText")->toPlainText().section(u'\n', 0, 0);
   }
   static QString Section(const QString& tapeName) { return "CONFIG\\TapeFiles\\" + tapeName; }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
 TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
@@ -72,24 +62,24 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
     const char* situation;
     const char* tapeName;
     int remembered;  // -1: nothing stored yet
-    int answer;
+    TScriptedAnswer answer;
     int preselected;     // row, -1 none
     const char* loaded;  // nullptr: the load was cancelled, the window unchanged
     int storedAfter;
   } cases[] = {
-      {"nothing remembered", "fresh", -1, kDefaultAnswer, 0, "#program one", 1},
-      {"remembered beyond the count", "beyond", 5, kDefaultAnswer, 2, "#program three", 3},
-      {"remembered 0 selects nothing", "zero", 0, kDefaultAnswer, -1, nullptr, 0},
-      {"remembered 0, then a click", "zeroclick", 0, 2, -1, "#program two", 2},
-      {"the second chosen", "second", -1, 2, 0, "#program two", 2},
-      {"cancel", "cancel", 2, 0, 1, nullptr, 2},
+      {"nothing remembered", "fresh", -1, kPressEnter, 0, "#program one", 1},
+      {"remembered beyond the count", "beyond", 5, kPressEnter, 2, "#program three", 3},
+      {"remembered 0 selects nothing", "zero", 0, kPressEnter, -1, nullptr, 0},
+      {"remembered 0, then a click", "zeroclick", 0, TListEntry(2), -1, "#program two", 2},
+      {"the second chosen", "second", -1, TListEntry(2), 0, "#program two", 2},
+      {"cancel", "cancel", 2, TListEntry(0), 1, nullptr, 2},
   };
   for (const TCase& c : cases) {
     const QString name = QString::fromLatin1(c.tapeName);
     if (c.remembered >= 0) WriteInteger(Section(name), "ItemIndex", c.remembered);
     const QString path = Tape(name + ".tap", {u"one", u"two", u"three"});
-    test::WriteBytes(scratch.Path("before.txt"), {'1', ' ', 'R', 'E', 'M'});
-    Load(scratch.Path("before.txt"));  // what a cancelled load leaves in place
+    testutil::WriteBytes(Path("before.txt"), {'1', ' ', 'R', 'E', 'M'});
+    Load(Path("before.txt"));  // what a cancelled load leaves in place
     ClearPromptsShown();
     QueueAnswer(c.answer);
     Load(path);
@@ -106,7 +96,7 @@ TEST_F(SelectFormTest, PreselectsTheRememberedProgramAndRemembersTheChoice) {
 }
 
 TEST_F(SelectFormTest, ANewTapeOfARememberedNamePreselectsTheChoice) {
-  QueueAnswer(2);
+  QueueAnswer(TListEntry(2));
   Load(Tape("game.tap", {u"one", u"two", u"three"}));
   ClearPromptsShown();
   Load(Tape("sub/game.tap", {u"a", u"b"}));

@@ -26,14 +26,16 @@
 #include "app/main_form.h"
 #include "app/prompts.h"
 #include "app/select_form.h"
-#include "app_test_support.h"
 #include "core/encode.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
-#include "net/tls_test_server.h"
+#include "support/main_form_fixture.h"
+#include "support/scoped_env.h"
+#include "support/tls_test_server.h"
+#include "support/window_app.h"
+#include "support/window_test.h"
 #include "velmora/environment_funcs.h"
-#include "window_settings.h"
 
 namespace quorrin {
 namespace {
@@ -59,7 +61,7 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
   res.set_content(std::string(file.begin(), file.end()), "application/octet-stream");
 }
 
-class TokenizerWindowTest : public ::testing::Test {
+class TokenizerWindowTest : public testutil::MainFormTest {
  public:
   void SetUp() override {
     server_->Post("/txt2bas", [this](const httplib::Request& req, httplib::Response& res) {
@@ -71,44 +73,10 @@ class TokenizerWindowTest : public ::testing::Test {
       Serve(req, res);
     });
     server_.Start();
-    ::setenv("QUORRIN_TOKENIZER_URL", server_.Url().c_str(), 1);
-    ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", scratch.PathU8(QString()).c_str(), 1);  // the diagnostic logs
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-  void TearDown() override {
-    select.reset();
-    form.reset();
-    ::unsetenv("QUORRIN_TOKENIZER_URL");
-    ::unsetenv("QUORRIN_CA_FILE");
-    ::unsetenv("XDG_RUNTIME_DIR");
-  }
-
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
-  void Load(const QString& fileName) {
-    Find<QComboBox>("SourceFile")->setEditText(scratch.Path(fileName));
-    Click("LoadBtn");
-  }
-  void Target(const QString& fileName) {
-    Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName));
+    MainFormTest::SetUp();
   }
   void WriteText(const QString& name, const std::string& text) {
-    test::WriteBytes(scratch.Path(name), std::vector<std::uint8_t>(text.begin(), text.end()));
+    testutil::WriteBytes(Path(name), std::vector<std::uint8_t>(text.begin(), text.end()));
   }
   QString Warning() const {
     return QString::fromStdString(msg::ExternalTokenizerWarning("External", "Internal"));
@@ -118,9 +86,9 @@ class TokenizerWindowTest : public ::testing::Test {
   testutil::TTlsCertificate cert_;
   testutil::TTestServer<httplib::SSLServer> server_{cert_.CertFile().c_str(),
                                                     cert_.KeyFile().c_str()};
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
+  testutil::TScopedEnv url_{"QUORRIN_TOKENIZER_URL", server_.Url()};
+  testutil::TScopedEnv caFile_{"QUORRIN_CA_FILE", cert_.CertFile()};
+  testutil::TScopedEnv runtime_{"XDG_RUNTIME_DIR", scratch.Path()};  // the diagnostic logs
 };
 
 TEST_F(TokenizerWindowTest, RenumberedListingSavedByTheServiceEqualsTheInternalTokenizersFile) {
@@ -138,15 +106,15 @@ TEST_F(TokenizerWindowTest, RenumberedListingSavedByTheServiceEqualsTheInternalT
   Click("RenumBtn");
   Click("SaveBtn");
   ASSERT_EQ(PromptsShown().size(), 1u);
-  EXPECT_EQ(PromptsShown()[0].Text.toStdString(), msg::SavedTo(scratch.PathU8("external.bas")));
+  EXPECT_EQ(PromptsShown()[0].Text.toStdString(), msg::SavedTo(scratch / "external.bas"));
 
   Click("InternalTokenizer");
   Target("internal.bas");
   Click("RenumBtn");
   Click("SaveBtn");
-  const std::vector<std::uint8_t> internal = test::ReadBytes(scratch.Path("internal.bas"));
+  const std::vector<std::uint8_t> internal = testutil::ReadBytes(Path("internal.bas"));
   ASSERT_GT(internal.size(), 128u);
-  EXPECT_EQ(test::ReadBytes(scratch.Path("external.bas")), internal);
+  EXPECT_EQ(testutil::ReadBytes(Path("external.bas")), internal);
 }
 
 TEST_F(TokenizerWindowTest, LineTheServiceCannotTakeIsNamedAndGetsTheCaret) {
@@ -166,7 +134,7 @@ TEST_F(TokenizerWindowTest, LineTheServiceCannotTakeIsNamedAndGetsTheCaret) {
   EXPECT_EQ(PromptsShown()[0].Kind, TPromptKind::Error);
   EXPECT_EQ(PromptsShown()[0].Text,
             QStringLiteral("Some lines couldn't to tokenized:\r\n0170 STOP\r\n"));
-  EXPECT_FALSE(QFileInfo::exists(scratch.Path("long.bas")));
+  EXPECT_FALSE(QFileInfo::exists(Path("long.bas")));
   EXPECT_TRUE(Find("ErrLbl")->isHidden());
 
   auto* post = Find<QPlainTextEdit>("PostText");
@@ -227,9 +195,9 @@ TEST_F(TokenizerWindowTest, WindowStaysAliveWhileTheLinesAreSearched) {
   ASSERT_EQ(PromptsShown().size(), 1u);
   EXPECT_TRUE(
       PromptsShown()[0].Text.startsWith(QStringLiteral("Some lines couldn't to tokenized:")));
-  const std::filesystem::path logs = scratch.PathU8(QString::fromStdString(velmora::ProgramName()));
+  const std::filesystem::path logs = scratch / velmora::ProgramName();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs), {}), 1);
-  EXPECT_FALSE(QFileInfo::exists(scratch.Path("slow.bas")));
+  EXPECT_FALSE(QFileInfo::exists(Path("slow.bas")));
 }
 
 }  // namespace

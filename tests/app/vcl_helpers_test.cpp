@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hex_view.h"
-#include "app_test_support.h"
+#include "support/window_app.h"
 
 namespace quorrin {
 namespace {
@@ -24,7 +24,7 @@ TEST(VclHelpers, CaptionGetsVersionYearAndAdministratorMark) {
 }
 
 TEST(HexView, RowsShowOffsetBytesAndPrintableText) {
-  test::EnsureApp();
+  testutil::EnsureApp();
   THexView view;
   std::vector<std::uint8_t> bytes(20);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(0x3A + i);

@@ -7,7 +7,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
+#include "support/scoped_env.h"
+#include "support/window_app.h"
 
 namespace quorrin {
 namespace {
@@ -64,9 +64,9 @@ class TShownPrompts : public net::TUpdatePrompts {
 };
 
 TEST(WindowUpdate, AServerThatDoesNotAnswerHoldsTheWindowAFewSecondsAtMost) {
-  test::EnsureApp();
+  testutil::EnsureApp();
   TSilentServer server;
-  ::setenv("QUORRIN_UPDATE_URL", server.Url().c_str(), 1);
+  const testutil::TScopedEnv url("QUORRIN_UPDATE_URL", server.Url());
   int ticks = 0;
   QTimer timer;
   timer.setInterval(50);
@@ -79,7 +79,6 @@ TEST(WindowUpdate, AServerThatDoesNotAnswerHoldsTheWindowAFewSecondsAtMost) {
   CheckUpdateFromWindow(prompts, http);
   const auto held = std::chrono::steady_clock::now() - start;
   timer.stop();
-  ::unsetenv("QUORRIN_UPDATE_URL");
 
   EXPECT_LT(held, std::chrono::seconds(6));
   EXPECT_GE(ticks, 2);  // the window's events went on while it waited

@@ -8,9 +8,9 @@
 
 #include "core/messages.h"
 #include "core/plus3dos.h"
-#include "core/scratch_folder.h"
 #include "core/tape.h"
 #include "core/txt_file.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
@@ -55,12 +55,12 @@ class Cli : public ::testing::Test {
   }
 
   // Spelled as the arguments spell it ("{dir}/name"), so messages that name it match.
-  std::string Path(const std::string& name) const { return dir_.path().string() + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.Path().string() + "/" + name; }
 
   // Runs with "{dir}" in any argument standing for the scratch folder.
   TResult Run(std::vector<std::string> args) const {
     for (auto& arg : args) {
-      if (const auto at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.path().string());
+      if (const auto at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.Path().string());
     }
     std::ostringstream out, err;
     const int status = cli::Run(args, out, err);

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "cli/app.h"
-#include "core/scratch_folder.h"
 #include "core/txt_file.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
@@ -28,7 +28,7 @@ TEST(NoNetwork, TheExternalTokenizerIsRefusedAndNothingIsWritten) {
               "--tokenizer external: this quorrin-cli was built without the network; use the "
               "internal tokenizer\n")
         << command;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prog.bas")) << command;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prog.bas")) << command;
   }
   std::ostringstream out, err;
   EXPECT_EQ(cli::Run({"convert", dir / "prog.txt", dir / "prog.bas"}, out, err), 0) << err.str();

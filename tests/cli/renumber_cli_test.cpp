@@ -8,9 +8,9 @@
 #include "core/decode.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
-#include "core/scratch_folder.h"
 #include "core/tape.h"
 #include "core/txt_file.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {

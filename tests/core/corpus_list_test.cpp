@@ -14,29 +14,13 @@
 #include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The corpus files of one folder whose extension is `ext` (upper case), sorted.
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-#define SKIP_WITHOUT_CORPUS()                                              \
-  if (!fs::is_directory(QUORRIN_CORPUS_DIR)) {                             \
-    GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;                 \
-  }
+using testutil::CorpusFiles;
 
 void ExpectListing(const TListing& listing, std::size_t minLines) {
   ASSERT_FALSE(listing.empty());
@@ -45,7 +29,7 @@ void ExpectListing(const TListing& listing, std::size_t minLines) {
 }
 
 TEST(Corpus, EveryBasFileListsAndWritesBackUnchanged) {
-  SKIP_WITHOUT_CORPUS();
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   const auto files = CorpusFiles("bas", "BAS");
   EXPECT_EQ(files.size(), 94u);
   for (const auto& path : files) {
@@ -69,7 +53,7 @@ TEST(Corpus, EveryBasFileListsAndWritesBackUnchanged) {
 }
 
 TEST(Corpus, EveryBasicProgramOfEveryTapeLists) {
-  SKIP_WITHOUT_CORPUS();
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   const std::map<std::string, std::size_t> several = {
       {"tpj_Didaktik.tap", 7}, {"tpj_Poklad.tap", 2}, {"tpj_merged.tap", 2},
       {"nx_SPE53AEN.TAP", 0},  {"nx_SPED53EN.TAP", 0}};
@@ -91,7 +75,7 @@ TEST(Corpus, EveryBasicProgramOfEveryTapeLists) {
 }
 
 TEST(Corpus, EveryTextListingLoads) {
-  SKIP_WITHOUT_CORPUS();
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   const auto files = CorpusFiles("txt", "TXT");
   EXPECT_EQ(files.size(), 35u);
   for (const auto& path : files) {

@@ -5,26 +5,15 @@
 #include <random>
 
 #include "core/text.h"
+#include "support/program_lines.h"
 
 namespace quorrin {
 namespace {
 
 using namespace std::literals;
 
-TImage Line(std::uint16_t number, TImage body, int length = -1) {
-  const auto len = static_cast<std::uint16_t>(length < 0 ? body.size() + 1 : length);
-  TImage line = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
-                 static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8)};
-  line.insert(line.end(), body.begin(), body.end());
-  line.push_back(0x0D);
-  return line;
-}
-
-TImage Concat(std::initializer_list<TImage> parts) {
-  TImage out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testutil::Concat;
+using testutil::Line;
 
 const TImage kGoto10 = {0xEC, 0x31, 0x30, 0x0E, 0x00, 0x00, 0x0A, 0x00, 0x00};
 

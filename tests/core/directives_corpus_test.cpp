@@ -6,49 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "core/encode.h"
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/listing_directives.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
 #include "core/renumber_program.h"
-#include "core/scratch_folder.h"
-#include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "test_paths.h"
+#include "support/corpus.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using testutil::CorpusFiles;
+using testutil::CorpusPath;
 
 class DirectivesCorpus : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(QUORRIN_CORPUS_DIR)) {
-      GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
-    }
-  }
-  static std::string Corpus(const std::string& file) {
-    return (fs::path(QUORRIN_CORPUS_DIR) / file).string();
-  }
+  void SetUp() override { QUORRIN_SKIP_WITHOUT_CORPUS(); }
   testutil::TScratchFolder dir_;
 };
 
@@ -124,23 +104,8 @@ TEST_F(DirectivesCorpus, EveryListingTokenizesOrNamesTheLine) {
 // read back and tokenized, it starts at the same line; renumbered as a listing and tokenized, it
 // starts where the image engine says the renumbered image starts.
 TEST_F(DirectivesCorpus, ImageAutostartSurvivesTheListingAndItsRenumbering) {
-  struct TImageFile {
-    std::string Name, Path;
-    std::size_t Number = 0;  // of the program on a tape
-  };
-  std::vector<TImageFile> images;
-  for (const auto& path : CorpusFiles("bas", "BAS")) {
-    images.push_back({path.filename().string(), path.string()});
-  }
-  for (const auto& path : CorpusFiles("tap", "TAP")) {
-    const std::size_t count = ScanTape(ReadFileBytes(path.string())).size();
-    for (std::size_t n = 1; n <= count; ++n) {
-      images.push_back({path.filename().string() + "#" + std::to_string(n), path.string(), n});
-    }
-  }
-
   int withAutoStart = 0, onlyLineZero = 0, backFromText = 0, renumbered = 0;
-  for (const TImageFile& file : images) {
+  for (const testutil::TCorpusProgram& file : testutil::CorpusImages()) {
     SCOPED_TRACE(file.Name);
     TLoadedProgram program;
     try {
@@ -238,8 +203,8 @@ std::vector<std::uint16_t> Numbers(unsigned first, unsigned last) {
 // source is the later version: it keeps its global variables and its splash screen in two
 // programs of their own, loaded into banks. Those lines differ, and only those.
 TEST_F(DirectivesCorpus, MinesweeperSourceGivesTheMachinesProgram) {
-  const TLoadedProgram source = LoadProgram(Corpus("txt/qb_src_minesweeper.bas.txt"), {});
-  const TLoadedProgram machine = LoadProgram(Corpus("bas/qb_minesweeper.bas"), {});
+  const TLoadedProgram source = LoadProgram(CorpusPath("txt/qb_src_minesweeper.bas.txt"), {});
+  const TLoadedProgram machine = LoadProgram(CorpusPath("bas/qb_minesweeper.bas"), {});
   const auto ours = ImageLines(ENCODE(source.Lines));
   const auto theirs = ImageLines(machine.Image);
 

@@ -6,31 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/scratch_folder.h"
+#include "support/failure.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
 
 using ::testing::ElementsAre;
+using testutil::MessageOf;
 using testutil::ReadBytes;
 using testutil::TScratchFolder;
 using testutil::WriteBytes;
 
 const std::vector<std::uint8_t> kOld = {1, 2, 3};
 const std::vector<std::uint8_t> kNew = {9, 8, 7, 6, 0x0D, 0x0A, 0x00};
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EFileError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(FileIoPosix, AReplacedFileKeepsItsPermissions) {
   TScratchFolder dir;
@@ -49,10 +40,10 @@ TEST(FileIoPosix, FailedWriteIntoAReadOnlyFolderLeavesTheTargetIntact) {
   TScratchFolder dir;
   const std::string target = dir / "prog.tap";
   WriteBytes(target, kOld);
-  ::chmod(dir.path().c_str(), 0555);
-  EXPECT_EQ(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+  ::chmod(dir.Path().c_str(), 0555);
+  EXPECT_EQ(MessageOf<EFileError>([&] { WriteFileAtomic(target, kNew); }),
             "Cannot create file \"" + target + "\". Permission denied");
-  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(dir.Path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(target), kOld);
   EXPECT_THAT(dir.Entries(), ElementsAre("prog.tap"));
 }

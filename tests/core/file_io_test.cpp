@@ -4,31 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 
 #include "core/errors.h"
-#include "core/scratch_folder.h"
+#include "support/failure.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
+using testutil::MessageOf;
 using testutil::ReadBytes;
 using testutil::TScratchFolder;
 using testutil::WriteBytes;
 
 const std::vector<std::uint8_t> kOld = {1, 2, 3};
 const std::vector<std::uint8_t> kNew = {9, 8, 7, 6, 0x0D, 0x0A, 0x00};
-
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EFileError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(FileIo, WriteCreatesMissingFoldersAndReadGivesTheBytesBack) {
   TScratchFolder dir;
@@ -57,10 +49,10 @@ TEST(FileIo, EmptyContentGivesAnEmptyFile) {
 TEST(FileIo, ReadErrorsNameTheFileAndTheReason) {
   TScratchFolder dir;
   const std::string missing = dir / "missing.bas";
-  EXPECT_EQ(MessageOf([&] { ReadFileBytes(missing); }),
+  EXPECT_EQ(MessageOf<EFileError>([&] { ReadFileBytes(missing); }),
             "Cannot open file \"" + missing + "\". No such file or directory");
-  const std::string folder = dir.path().string();
-  EXPECT_EQ(MessageOf([&] { ReadFileBytes(folder); }),
+  const std::string folder = dir.Path().string();
+  EXPECT_EQ(MessageOf<EFileError>([&] { ReadFileBytes(folder); }),
             "Cannot open file \"" + folder + "\". Is a directory");
 }
 
@@ -69,7 +61,7 @@ TEST(FileIo, FailedWriteOverADirectoryLeavesItAndNoTemporaryFile) {
   const std::string target = dir / "out.bas";
   std::filesystem::create_directory(target);
   WriteBytes(dir / "out.bas/inside", kOld);
-  EXPECT_EQ(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+  EXPECT_EQ(MessageOf<EFileError>([&] { WriteFileAtomic(target, kNew); }),
             "Cannot create file \"" + target + "\". Is a directory");
   EXPECT_EQ(ReadBytes(dir / "out.bas/inside"), kOld);
   EXPECT_THAT(dir.Entries(), ElementsAre("out.bas"));
@@ -79,7 +71,7 @@ TEST(FileIo, AFolderThatIsAFileCannotBeCreated) {
   TScratchFolder dir;
   WriteBytes(dir / "file", kOld);
   const std::string target = dir / "file/sub/prog.bas";
-  EXPECT_THAT(MessageOf([&] { WriteFileAtomic(target, kNew); }),
+  EXPECT_THAT(MessageOf<EFileError>([&] { WriteFileAtomic(target, kNew); }),
               StartsWith("Cannot create file \"" + target + "\". "));
   EXPECT_EQ(ReadBytes(dir / "file"), kOld);
 }
@@ -89,7 +81,7 @@ TEST(FileIo, FileExistsOnlyForFiles) {
   WriteBytes(dir / "there.tap", kOld);
   EXPECT_TRUE(FileExists(dir / "there.tap"));
   EXPECT_FALSE(FileExists(dir / "missing.tap"));
-  EXPECT_FALSE(FileExists(dir.path().string()));
+  EXPECT_FALSE(FileExists(dir.Path().string()));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@
 #include "core/plus3dos.h"
 #include "core/tape.h"
 #include "core/text.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
@@ -274,18 +274,12 @@ void CompareProgram(std::span<const std::uint8_t> image, const std::string& prog
   }
 }
 
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    // The t2b_ files were made by another converter, not by the machine.
-    if (ExtensionUpper(name) == ext && !StartsWith(Ascii(name), u"t2b_")) {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
+// The machine's own images of a corpus folder: the t2b_ files were made by another converter.
+std::vector<fs::path> MachineFiles(const char* folder, const char* ext) {
+  std::vector<fs::path> files = testutil::CorpusFiles(folder, ext);
+  std::erase_if(files, [](const fs::path& path) {
+    return StartsWith(Ascii(path.filename().string()), u"t2b_");
+  });
   return files;
 }
 
@@ -398,9 +392,9 @@ TEST(MachineImagesTest, RealLinesListAndTokenizeBack) {
 }
 
 TEST(MachineImagesTest, TokenizingTheListingGivesTheMachinesBytes) {
-  if (!fs::is_directory(QUORRIN_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   TTally tally;
-  for (const auto& path : CorpusFiles("bas", "BAS")) {
+  for (const auto& path : MachineFiles("bas", "BAS")) {
     const auto bytes = ReadFileBytes(path.string());
     TImage image;
     try {
@@ -411,7 +405,7 @@ TEST(MachineImagesTest, TokenizingTheListingGivesTheMachinesBytes) {
     }
     CompareProgram(image, path.filename().string(), tally);
   }
-  for (const auto& path : CorpusFiles("tap", "TAP")) {
+  for (const auto& path : MachineFiles("tap", "TAP")) {
     const auto bytes = ReadFileBytes(path.string());
     const auto programs = ScanTape(bytes);
     for (std::size_t i = 0; i < programs.size(); ++i) {

@@ -12,21 +12,20 @@
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
 
-namespace fs = std::filesystem;
 
 TImage Fixture(const char* name) {
-  return ParseBAS(ReadFileBytes((fs::path(QUORRIN_CORPUS_DIR) / "bas" / name).string())).Image;
+  return ParseBAS(ReadFileBytes(testutil::CorpusPath(std::string("bas/") + name))).Image;
 }
 
 class NextBasic208 : public testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(QUORRIN_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+    QUORRIN_SKIP_WITHOUT_CORPUS();
   }
 };
 

@@ -8,7 +8,7 @@
 #include "core/byte_order.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {

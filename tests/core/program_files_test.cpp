@@ -5,7 +5,7 @@
 #include "core/decode.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "core/txt_file.h"
 
 namespace quorrin {

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/program_lines.h"
+
 namespace quorrin {
 namespace {
 
-// One line: number (BE), length (LE, the true one unless given), body, 0x0D.
-TImage Line(std::uint16_t number, TImage body, int length = -1) {
-  const auto len = static_cast<std::uint16_t>(length < 0 ? body.size() + 1 : length);
-  TImage line = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
-                 static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8)};
-  line.insert(line.end(), body.begin(), body.end());
-  line.push_back(0x0D);
-  return line;
-}
-
-TImage Concat(std::initializer_list<TImage> parts) {
-  TImage out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testutil::Concat;
+using testutil::Line;
 
 TEST(ProgramImageTest, ProgramEnd) {
   const TImage twoLines = Concat({Line(10, {0xFB}), Line(20, {0xFB})});

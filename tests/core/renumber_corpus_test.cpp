@@ -6,58 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "core/errors.h"
-#include "core/file_io.h"
 #include "core/program_files.h"
 #include "core/renumber_program.h"
-#include "core/tape.h"
 #include "core/text.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
 
-namespace fs = std::filesystem;
-
-// One program of the corpus: a .bas or .txt file, or the n-th BASIC program of a tape.
-struct TCorpusProgram {
-  std::string Name;  // file name, with "#n" for the n-th program of a tape
-  std::string Path;
-  std::size_t Number = 0;  // of the program on its tape
-};
-
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<TCorpusProgram> CorpusPrograms() {
-  std::vector<TCorpusProgram> programs;
-  for (const auto& path : CorpusFiles("bas", "BAS")) {
-    programs.push_back({path.filename().string(), path.string()});
-  }
-  for (const auto& path : CorpusFiles("tap", "TAP")) {
-    const std::size_t count = ScanTape(ReadFileBytes(path.string())).size();
-    for (std::size_t n = 1; n <= count; ++n) {
-      programs.push_back({path.filename().string() + "#" + std::to_string(n), path.string(), n});
-    }
-  }
-  for (const auto& path : CorpusFiles("txt", "TXT")) {
-    programs.push_back({path.filename().string(), path.string()});
-  }
-  return programs;
-}
+using testutil::CorpusPrograms;
+using testutil::TCorpusProgram;
 
 // The outcome of one renumbering: the result, or the message it stopped with.
 struct TOutcome {
@@ -136,7 +99,7 @@ void ExpectSameListing(const TListing& fromImage, const TListing& fromListing) {
 }
 
 TEST(RenumberCorpus, BothEnginesRenumberOrStopByTheRules) {
-  if (!fs::is_directory(QUORRIN_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
+  QUORRIN_SKIP_WITHOUT_CORPUS();
   std::map<std::string, TExpectedStop> stops;
   for (const TExpectedStop& stop : kExpectedStops) stops[stop.Program] = stop;
 

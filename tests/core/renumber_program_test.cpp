@@ -6,44 +6,33 @@
 
 #include "core/decode.h"
 #include "core/text.h"
+#include "support/program_lines.h"
 
 namespace quorrin {
 namespace {
 
-// One program line: number, body, 0x0D.
-TImage Line(std::uint16_t number, const std::string& body) {
-  TImage line = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF),
-                 static_cast<std::uint8_t>((body.size() + 1) & 0xFF),
-                 static_cast<std::uint8_t>((body.size() + 1) >> 8)};
-  line.insert(line.end(), body.begin(), body.end());
-  line.push_back(0x0D);
-  return line;
-}
-
-TImage Concat(TImage a, const TImage& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testutil::Concat;
+using testutil::ImageOf;
 
 using namespace std::string_literals;
 // 100 GOTO 200 / 200 STOP, then the variables the machine saved behind it (a = 1).
-const TImage kProgram = Concat(Line(100,
-                                    "\xEC"
-                                    "200\x0E\x00\x00\xC8\x00\x00"s),
-                               Line(200, "\xE2"));
+const TImage kProgram = ImageOf({{100,
+                                  "\xEC"
+                                  "200\x0E\x00\x00\xC8\x00\x00"s},
+                                 {200, "\xE2"}});
 const TImage kVariables = {0x61, 0x00, 0x00, 0x01, 0x00, 0x00, 0x80};
 // The program renumbered: 10 GOTO 20 / 20 STOP.
-const TImage kRenumbered = Concat(Line(10,
-                                       "\xEC"
-                                       "20\x0E\x00\x00\x14\x00\x00"s),
-                                  Line(20, "\xE2"));
+const TImage kRenumbered = ImageOf({{10,
+                                     "\xEC"
+                                     "20\x0E\x00\x00\x14\x00\x00"s},
+                                    {20, "\xE2"}});
 
 // A loaded program as LoadProgram leaves it.
 TLoadedProgram Loaded(TFileKind kind, bool header) {
   TLoadedProgram program;
   program.Kind = kind;
   program.HasImage = true;
-  program.Image = Concat(kProgram, kVariables);
+  program.Image = Concat({kProgram, kVariables});
   program.Name = u"prog";
   // A .BAS file without a header is all image as far as its container knows.
   program.Info = header ? TProgramInfo{static_cast<std::uint16_t>(kProgram.size()), 200}
@@ -65,14 +54,14 @@ TEST(RenumberProgram, ChoosesTheEngineAndTheProgramPart) {
     TListing Lines;
   } cases[] = {
       {"a .BAS with a header: its program length and autostart line", Loaded(TFileKind::BAS, true),
-       nullptr, Concat(kRenumbered, kVariables),
+       nullptr, Concat({kRenumbered, kVariables}),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), 20},
        TListing{u"#program prog", u"#autostart 20", u"  10 GOTO 20", u"  20 STOP"}},
-      {"a tape program", Loaded(TFileKind::TAP, true), nullptr, Concat(kRenumbered, kVariables),
+      {"a tape program", Loaded(TFileKind::TAP, true), nullptr, Concat({kRenumbered, kVariables}),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), 20},
        TListing{u"#program prog", u"#autostart 20", u"  10 GOTO 20", u"  20 STOP"}},
       {"a .BAS without a header: the program ends where the variables begin",
-       Loaded(TFileKind::BAS, false), nullptr, Concat(kRenumbered, kVariables),
+       Loaded(TFileKind::BAS, false), nullptr, Concat({kRenumbered, kVariables}),
        TProgramInfo{static_cast<std::uint16_t>(kRenumbered.size()), kNoAutoStart},
        TListing{u"#program prog", u"  10 GOTO 20", u"  20 STOP"}},
       {"an edited listing of an image", Loaded(TFileKind::BAS, true), &edited, TImage{},

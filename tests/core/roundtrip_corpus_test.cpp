@@ -16,12 +16,13 @@
 #include "core/plus3dos.h"
 #include "core/tape.h"
 #include "core/text.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testutil::CorpusFiles;
 
 // Programs whose listing cannot come back exactly, and why.
 enum class TKnown {
@@ -129,17 +130,6 @@ void ExpectRoundTrip(std::span<const std::uint8_t> image, const std::string& wha
   }
 }
 
-std::vector<fs::path> CorpusFiles(const char* folder, const char* ext) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (ExtensionUpper(entry.path().string()) == ext) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 void Report(const char* kind, const TTally& tally) {
   std::cout << kind << ": " << tally.Programs << " programs, " << tally.Lines << " lines; "
             << tally.BlankOnly << " differ in blanks only, " << tally.Known
@@ -148,11 +138,7 @@ void Report(const char* kind, const TTally& tally) {
 
 class RoundTripCorpus : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!fs::is_directory(QUORRIN_CORPUS_DIR)) {
-      GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
-    }
-  }
+  void SetUp() override { QUORRIN_SKIP_WITHOUT_CORPUS(); }
 };
 
 TEST_F(RoundTripCorpus, BasFiles) {

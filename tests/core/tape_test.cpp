@@ -8,7 +8,7 @@
 #include "core/byte_order.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "core/text.h"
 
 namespace quorrin {
@@ -25,8 +25,8 @@ Bytes Image(std::size_t length, std::uint8_t seed = 1) {
   return image;
 }
 
-Bytes Header(std::uint8_t kind, const char* name, std::uint16_t length, std::uint16_t p1 = kNoAutoStart,
-             std::uint16_t p2 = 0) {
+Bytes Header(std::uint8_t kind, const char* name, std::uint16_t length,
+             std::uint16_t p1 = kNoAutoStart, std::uint16_t p2 = 0) {
   TProgHdr h;
   h.BlockType = kind;
   std::string padded = std::string(name) + "          ";
@@ -61,33 +61,6 @@ std::vector<std::string> Found(const Bytes& tape) {
   return found;
 }
 
-TEST(Tape, OneProgramAtTheStartIsDescribedForTheSelectionList) {
-  const auto tape = BuildTapeProgram(Image(300), u"HELLO", TProgramInfo::ForImage(300));
-  const auto programs = ScanTape(tape);
-  ASSERT_EQ(programs.size(), 1u);
-  EXPECT_EQ(programs[0].OFS, 0x18u);
-  EXPECT_EQ(programs[0].Name, u"HELLO     ");
-  EXPECT_EQ(SelectionText(1, programs[0]), u"001 - 00000018 - HELLO      - 300 bytes");
-  EXPECT_EQ(programs[0].ToString(), u"00000018 - HELLO      - 300 bytes");
-}
-
-TEST(Tape, SizeTextRoundsHalfAwayFromZeroWithTheGivenSeparator) {
-  const struct {
-    std::uint32_t length;
-    char16_t separator;
-    std::u16string text;
-  } cases[] = {
-      {0, u'.', u"0 bytes"},        {1023, u'.', u"1023 bytes"}, {1024, u'.', u"1.00 Kb"},
-      {1034, u'.', u"1.01 Kb"},     {1152, u'.', u"1.13 Kb"},    {1536, u',', u"1,50 Kb"},
-      {65533, u'.', u"64.00 Kb"},   {10240, u'.', u"10.00 Kb"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SizeText(c.length, c.separator), c.text) << c.length;
-  }
-  EXPECT_EQ(SelectionText(12, TTapeProgram::Create(0xABCDEF01, 2048, u"X"), u','),
-            u"012 - ABCDEF01 - X - 2,00 Kb");
-}
-
 TEST(Tape, ScanFindsOnlyWholeProgramHeaderAndDataPairs) {
   const Bytes prog = Concat({Header(0, "PROG", 40, 10, 30), Data(Image(40))});
   Bytes badData = Data(Image(40));
@@ -99,17 +72,23 @@ TEST(Tape, ScanFindsOnlyWholeProgramHeaderAndDataPairs) {
     Bytes tape;
     std::vector<std::string> found;
   } cases[] = {
-      {"code block stepped over", Concat({Header(3, "CODE", 5), Data(Image(5)), prog}), {"PROG@54:40"}},
+      {"code block stepped over",
+       Concat({Header(3, "CODE", 5), Data(Image(5)), prog}),
+       {"PROG@54:40"}},
       {"data with a wrong checksum", Concat({Header(0, "BAD", 40), badData, prog}), {"PROG@89:40"}},
       {"header with a wrong checksum", Concat({badHeader, Data(Image(40)), prog}), {"PROG@89:40"}},
-      {"two headers in a row", Concat({Header(0, "A", 40), Header(0, "B", 40), Data(Image(40))}), {}},
+      {"two headers in a row",
+       Concat({Header(0, "A", 40), Header(0, "B", 40), Data(Image(40))}),
+       {}},
       {"header behind a header is not examined", Concat({Header(0, "A", 40), prog}), {}},
       {"headerless data", Concat({Data(Image(40)), prog}), {"PROG@68:40"}},
       {"data block with another flag", Concat({Header(0, "A", 40), Data(Image(40), 0x01)}), {}},
       {"data block without payload", Concat({Header(0, "A", 0), Data({}), prog}), {"PROG@49:40"}},
       {"empty blocks", Concat({Bytes{0, 0}, Bytes{1, 0, 0xFF}, prog}), {"PROG@29:40"}},
       {"two programs", Concat({prog, prog}), {"PROG@24:40", "PROG@89:40"}},
-      {"data cut off", Concat({prog, Header(0, "CUT", 40), Bytes{42, 0, 0xFF, 1, 2}}), {"PROG@24:40"}},
+      {"data cut off",
+       Concat({prog, Header(0, "CUT", 40), Bytes{42, 0, 0xFF, 1, 2}}),
+       {"PROG@24:40"}},
       {"length field cut off", Concat({prog, Bytes{19}}), {"PROG@24:40"}},
       {"no data block behind the header", Header(0, "LONE", 40), {}},
       {"empty tape", {}, {}},
@@ -134,7 +113,8 @@ TEST(Tape, DamagedTapesNeverReadPastTheData) {
     const Bytes cut(tape.begin(), tape.begin() + static_cast<std::ptrdiff_t>(size));
     const auto found = Found(cut);
     // A cut block ends the scan: what is found is the part of the list before the cut.
-    EXPECT_EQ(found, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(found.size())))
+    EXPECT_EQ(found, std::vector<std::string>(
+                         all.begin(), all.begin() + static_cast<std::ptrdiff_t>(found.size())))
         << size;
     EXPECT_LT(found.size(), 2u) << size;
   }
@@ -161,7 +141,8 @@ TEST(Tape, SaveToANewFileWritesTheHeaderAndDataBlocks) {
   const Bytes image = Image(5);
   ASSERT_TRUE(SaveTAP(dir / "GAME.TAP", image, TProgramInfo{3, 20}, nullptr));
   const Bytes file = ReadBytes(dir / "GAME.TAP");
-  Bytes expected = {19, 0, 0x00, 0, 'G', 'A', 'M', 'E', ' ', ' ', ' ', ' ', ' ', ' ', 5, 0, 20, 0, 3, 0};
+  Bytes expected = {19,  0,   0x00, 0,   'G', 'A', 'M', 'E', ' ', ' ',
+                    ' ', ' ', ' ',  ' ', 5,   0,   20,  0,   3,   0};
   std::uint8_t check = 0;
   for (std::size_t i = 2; i < expected.size(); ++i) check ^= expected[i];
   expected.push_back(check);
@@ -177,7 +158,9 @@ TEST(Tape, TapeNameIsTheFileNameCutToTenLatin1Characters) {
   const struct {
     std::u16string name;
     std::string stored;
-  } cases[] = {{u"averylongname", "averylongn"}, {u"", "          "}, {u"\u00e9t\u00e9\u4e2d", "\xe9t\xe9?      "}};
+  } cases[] = {{u"averylongname", "averylongn"},
+               {u"", "          "},
+               {u"\u00e9t\u00e9\u4e2d", "\xe9t\xe9?      "}};
   for (const auto& c : cases) {
     const auto tape = BuildTapeProgram(Image(1), c.name, {});
     EXPECT_EQ(std::string(tape.begin() + 4, tape.begin() + 14), c.stored);
@@ -203,14 +186,20 @@ TEST(Tape, ExistingTapeIsOverwrittenAppendedToOrLeftAlone) {
     WriteBytes(dir / "t.tap", old);
     int asked = 0;
     EXPECT_EQ(SaveTAP(dir / "t.tap", Image(9), TProgramInfo::ForImage(9),
-                      [&] { ++asked; return c.answer; }),
+                      [&] {
+                        ++asked;
+                        return c.answer;
+                      }),
               c.saved);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadBytes(dir / "t.tap"), c.result);
   }
   TScratchFolder dir;
   int asked = 0;
-  ASSERT_TRUE(SaveTAP(dir / "t.tap", Image(9), TProgramInfo::ForImage(9), [&] { ++asked; return TTapeExists::Cancel; }));
+  ASSERT_TRUE(SaveTAP(dir / "t.tap", Image(9), TProgramInfo::ForImage(9), [&] {
+    ++asked;
+    return TTapeExists::Cancel;
+  }));
   EXPECT_EQ(asked, 0);  // a new file needs no question
 }
 

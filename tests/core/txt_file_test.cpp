@@ -11,9 +11,9 @@
 #include "core/encode.h"
 #include "core/errors.h"
 #include "core/program_files.h"
-#include "core/scratch_folder.h"
+#include "support/corpus.h"
+#include "support/scratch_folder.h"
 #include "core/text.h"
-#include "test_paths.h"
 
 namespace quorrin {
 namespace {
@@ -167,12 +167,8 @@ std::u16string WithoutBlanks(std::u16string_view line) {
 // the program tokenized straight from its listing does, and every string character is kept.
 TEST(TxtFile, CorpusProgramsKeepEveryCharacterThroughATextFile) {
   namespace fs = std::filesystem;
-  const fs::path corpus = fs::path(QUORRIN_CORPUS_DIR) / "bas";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  std::vector<fs::path> sources;
-  for (const auto& entry : fs::directory_iterator(corpus))
-    if (ExtensionUpper(entry.path().string()) == "BAS") sources.push_back(entry.path());
-  std::ranges::sort(sources);
+  QUORRIN_SKIP_WITHOUT_CORPUS();
+  const std::vector<fs::path> sources = testutil::CorpusFiles("bas", "BAS");
 
   InitUnicode();
   auto beyond8Bit = [](char16_t c) { return c > 0xFF && !Spectrum().contains(c); };

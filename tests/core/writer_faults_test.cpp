@@ -25,7 +25,7 @@
 #include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin {
 namespace {
@@ -150,11 +150,11 @@ TEST(WriterFaults, AFolderTheWriterMayNotWriteInKeepsTheTarget) {
   for (const TWriter& writer : Writers()) {
     SCOPED_TRACE(writer.Name);
     TScratchFolder scratch;
-    const fs::path folder = scratch.path() / "locked";
+    const fs::path folder = scratch.Path() / "locked";
     fs::create_directories(folder);
     const std::string target = (folder / writer.File).string();
     WriteBytes(target, OldContent());
-    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::others_read |
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_read |
                                         fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
@@ -190,23 +190,23 @@ TEST(WriterFaults, ATargetThatIsAFolderStaysAsItWas) {
 class TTinyFileSystem {
  public:
   TTinyFileSystem() {
-    mounted_ = ::mount("tmpfs", scratch_.path().c_str(), "tmpfs", 0, "size=64k") == 0;
+    mounted_ = ::mount("tmpfs", scratch_.Path().c_str(), "tmpfs", 0, "size=64k") == 0;
   }
   ~TTinyFileSystem() {
-    if (mounted_ && ::umount(scratch_.path().c_str()) != 0) {
-      ::umount2(scratch_.path().c_str(), MNT_DETACH);
+    if (mounted_ && ::umount(scratch_.Path().c_str()) != 0) {
+      ::umount2(scratch_.Path().c_str(), MNT_DETACH);
     }
   }
   TTinyFileSystem(const TTinyFileSystem&) = delete;
   TTinyFileSystem& operator=(const TTinyFileSystem&) = delete;
 
   bool Mounted() const { return mounted_; }
-  const fs::path& path() const { return scratch_.path(); }
+  const fs::path& Path() const { return scratch_.Path(); }
 
   // Takes up every free byte with one file.
   void Fill() const {
     const std::vector<std::uint8_t> block(4096, 0xAA);
-    FILE* filler = std::fopen((path() / "filler").c_str(), "wb");
+    FILE* filler = std::fopen((Path() / "filler").c_str(), "wb");
     ASSERT_NE(filler, nullptr);
     while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
            std::fflush(filler) == 0) {
@@ -226,13 +226,13 @@ TEST(WriterFaults, AFullFileSystemKeepsTheTarget) {
     SCOPED_TRACE(writer.Name);
     TTinyFileSystem disk;
     if (!disk.Mounted()) GTEST_SKIP() << "this system does not let the test mount a tmpfs";
-    const std::string target = (disk.path() / writer.File).string();
+    const std::string target = (disk.Path() / writer.File).string();
     WriteBytes(target, OldContent());
     disk.Fill();
 
     EXPECT_THROW(writer.Write(target, payload), EFileError);
     EXPECT_EQ(ReadBytes(target), OldContent());
-    EXPECT_EQ(EntriesOf(disk.path()), (std::vector<std::string>{"filler", writer.File}));
+    EXPECT_EQ(EntriesOf(disk.Path()), (std::vector<std::string>{"filler", writer.File}));
   }
 }
 

@@ -13,21 +13,23 @@
 #include <sstream>
 #include <thread>
 
-#include "auto_update_test_support.h"
 #include "core/messages.h"
 #include "net/auto_update.h"
 #include "net/auto_update_http.h"
 #include "net/auto_update_log.h"
 #include "net/http_client.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/self_update.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin::net {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TRecordingPrompts;
-using testing::TScopedEnv;
-using testing::TUpdateServer;
+using testutil::TRecordingPrompts;
+using testutil::TScopedEnv;
+using testutil::TUpdateServer;
 
 // 2023-03-05 12:00 UTC: noon, so the date is the same in every time zone the tests may run in.
 constexpr long long kExeTime = 1678017600;
@@ -52,7 +54,7 @@ class UpdateCheck : public ::testing::Test {
     fs::create_directories(folder_ / "run");
     fs::permissions(folder_ / "run", fs::perms::owner_all);
     std::ofstream(Executable()) << "#!/bin/sh\n";
-    testing::SetModificationTime(Executable(), kExeTime);
+    testutil::SetModificationTime(Executable(), kExeTime);
   }
 
   ~UpdateCheck() override { release_ = true; }
@@ -71,7 +73,7 @@ class UpdateCheck : public ::testing::Test {
     return prompts.Shown;
   }
 
-  quorrin::testutil::TTempFolder folder_;
+  quorrin::testutil::TScratchFolder folder_;
   std::atomic<bool> release_{false};  // ends a stalled download
   TUpdateServer server_;
   TScopedEnv config_, run_, cache_, url_;

@@ -9,17 +9,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "auto_update_test_support.h"
-#include "auto_update_zip.h"
 #include "net/auto_update_command_line.h"
 #include "net/auto_update_log.h"
+#include "support/other_user.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/self_update.h"
+#include "support/update_zip.h"
 
 namespace quorrin::net {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadAll;
-using testing::TScopedEnv;
+using testutil::ReadText;
+using testutil::TScopedEnv;
 
 class UpdateFiles : public ::testing::Test {
  protected:
@@ -35,7 +38,7 @@ class UpdateFiles : public ::testing::Test {
     const std::string path = folder_ / name;
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
-    testing::SetModificationTime(path, time);
+    testutil::SetModificationTime(path, time);
     return path;
   }
   std::vector<std::string> Tree(const std::string& name) const {
@@ -47,7 +50,7 @@ class UpdateFiles : public ::testing::Test {
     return files;
   }
 
-  quorrin::testutil::TTempFolder folder_;
+  quorrin::testutil::TScratchFolder folder_;
   TScopedEnv tmp_, config_;
 };
 
@@ -57,19 +60,19 @@ TEST_F(UpdateFiles, MoveFileNeverReplacesAnotherFile) {
   const std::string a = Put("from/a", "new");
   EXPECT_TRUE(MoveFile(a, folder_ / "to/a"));
   EXPECT_FALSE(fs::exists(a));
-  EXPECT_EQ(ReadAll(folder_ / "to/a"), "new");
+  EXPECT_EQ(ReadText(folder_ / "to/a"), "new");
   // Refused when the destination holds something else, which stays as it was.
   const std::string b = Put("from/b", "newer");
   Put("to/b", "old");
   EXPECT_FALSE(MoveFile(b, folder_ / "to/b"));
-  EXPECT_EQ(ReadAll(folder_ / "to/b"), "old");
+  EXPECT_EQ(ReadText(folder_ / "to/b"), "old");
   EXPECT_TRUE(fs::exists(b));
   // Already in place (same size, time within two seconds): the source goes.
   const std::string c = Put("from/c", "same", 1700000001);
   Put("to/c", "SAME", 1700000000);
   EXPECT_TRUE(MoveFile(c, folder_ / "to/c"));
   EXPECT_FALSE(fs::exists(c));
-  EXPECT_EQ(ReadAll(folder_ / "to/c"), "SAME");
+  EXPECT_EQ(ReadText(folder_ / "to/c"), "SAME");
   // The running program is never overwritten, and the same path is nothing to do.
   EXPECT_TRUE(MoveFile(b, ExeFile()));
   EXPECT_TRUE(fs::exists(b));
@@ -97,10 +100,10 @@ TEST_F(UpdateFiles, MovedFilesBelongToTheGivenOwner) {
   const std::string program = Put("from/prog", "#!/bin/sh\n");
   const std::string help = Put("from/sub/prog.help", "help");
   for (const auto& [path, mode] : {std::pair{program, 06777}, std::pair{help, 0666}}) {
-    ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+    ASSERT_EQ(::chown(path.c_str(), testutil::kOtherUser, testutil::kOtherUser), 0);
     ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
   }
-  ASSERT_EQ(::chown((folder_ / "from/sub").c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+  ASSERT_EQ(::chown((folder_ / "from/sub").c_str(), testutil::kOtherUser, testutil::kOtherUser), 0);
   fs::create_directories(folder_ / "to");
 
   ASSERT_TRUE(MoveFiles(folder_ / "from", folder_ / "to", TFileOwner{0, 0}));
@@ -143,7 +146,7 @@ TEST_F(UpdateFiles, ExtractZipRefusesNamesOutsideItsFolder) {
     const std::string archive = folder_ / "update.zip";
     {
       std::ofstream(archive, std::ios::binary)
-          << testing::MakeZip({{"first.txt", "1"}, {c.Name, "x"}}, folder_ / "scratch.zip");
+          << testutil::MakeZip({{"first.txt", "1"}, {c.Name, "x"}}, folder_ / "scratch.zip");
     }
     fs::create_directories(folder_ / "out/in");
     EXPECT_EQ(ExtractZip(archive, folder_ / "out/in"), c.Accepted) << c.Name;
@@ -157,7 +160,7 @@ TEST_F(UpdateFiles, ExtractZipRefusesNamesOutsideItsFolder) {
   // Permission bits come along; a damaged archive is refused.
   const std::string archive = folder_ / "update.zip";
   std::ofstream(archive, std::ios::binary | std::ios::trunc)
-      << testing::MakeZip({{"prog", "#!/bin/sh\n", 0755}}, folder_ / "scratch.zip");
+      << testutil::MakeZip({{"prog", "#!/bin/sh\n", 0755}}, folder_ / "scratch.zip");
   fs::create_directories(folder_ / "out");
   ASSERT_TRUE(ExtractZip(archive, folder_ / "out"));
   EXPECT_EQ(fs::status(folder_ / "out/prog").permissions() & fs::perms::owner_exec,

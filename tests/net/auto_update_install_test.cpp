@@ -19,10 +19,13 @@
 #include <sstream>
 #include <thread>
 
-#include "auto_update_test_support.h"
-#include "auto_update_zip.h"
 #include "net/auto_update_command_line.h"
 #include "net/auto_update_process.h"
+#include "support/other_user.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/self_update.h"
+#include "support/update_zip.h"
 
 extern char** environ;
 
@@ -30,10 +33,10 @@ namespace quorrin::net {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadAll;
-using testing::TScopedEnv;
-using testing::TUpdateServer;
-using testing::TZipEntry;
+using testutil::ReadText;
+using testutil::TScopedEnv;
+using testutil::TUpdateServer;
+using testutil::TZipEntry;
 
 constexpr auto kPatience = std::chrono::seconds(30);
 const std::string kQuery = R"({"LastUpdate":"20240131","FileInfo":{"ProductVersion":"2.0"}})";
@@ -89,7 +92,7 @@ class UpdateInstallation : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::vector<std::string> lines;
     do {
-      lines = Split(ReadAll(folder_ / "report.txt"), '\n');
+      lines = Split(ReadText(folder_ / "report.txt"), '\n');
       if (lines.size() >= count) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
@@ -97,8 +100,8 @@ class UpdateInstallation : public ::testing::Test {
   }
 
   std::string Log() const {
-    return "log:\n" + ReadAll(folder_ / "run/AutoUpdate/AutoUpdate.LOG") +
-           ReadAll(folder_ / "cache/AutoUpdate/AutoUpdate.LOG");
+    return "log:\n" + ReadText(folder_ / "run/AutoUpdate/AutoUpdate.LOG") +
+           ReadText(folder_ / "cache/AutoUpdate/AutoUpdate.LOG");
   }
   // The update folder of the runs, in the private runtime folder unless a test says otherwise.
   fs::path TmpDir() const { return tmpDir_; }
@@ -116,13 +119,13 @@ class UpdateInstallation : public ::testing::Test {
                             "|game.bas|two words")
         << Log();
     EXPECT_EQ(lines[2], "2.0|end");  // and finds itself up to date
-    EXPECT_EQ(ReadAll(installed_.string()), ReadAll(QUORRIN_FAKE_APP_NEW));
+    EXPECT_EQ(ReadText(installed_.string()), ReadText(QUORRIN_FAKE_APP_NEW));
     // ... and its start removed the temporary copy.
     EXPECT_FALSE(fs::exists(TmpDir() / "FakeApp")) << Log();
     EXPECT_EQ(fs::status(installed_).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   }
 
-  quorrin::testutil::TTempFolder folder_;
+  quorrin::testutil::TScratchFolder folder_;
   TUpdateServer server_;
   TScopedEnv config_, run_, cache_, url_, report_, check_;
   fs::path tmpDir_ = folder_.Path() / "run/AutoUpdate/FakeApp";
@@ -131,21 +134,21 @@ class UpdateInstallation : public ::testing::Test {
 };
 
 TEST_F(UpdateInstallation, APlainExecutableReplacesTheProgram) {
-  ExpectUpdated(ReadAll(QUORRIN_FAKE_APP_NEW));
+  ExpectUpdated(ReadText(QUORRIN_FAKE_APP_NEW));
 }
 
 TEST_F(UpdateInstallation, AZipBringsTheProgramAndItsHelpFile) {
-  ExpectUpdated(testing::MakeZip(
-      {{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
+  ExpectUpdated(testutil::MakeZip(
+      {{"FakeApp", ReadText(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
       folder_ / "scratch.zip"));
-  EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "help text");
+  EXPECT_EQ(ReadText((installed_.parent_path() / "FakeApp.help").string()), "help text");
 }
 
 TEST_F(UpdateInstallation,
        AFileThatCannotBeReplacedLeavesTheNewVersionRunningFromTheTemporaryFolder) {
   std::ofstream(installed_.parent_path() / "FakeApp.help") << "the old help";
-  server_.Download = testing::MakeZip(
-      {{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
+  server_.Download = testutil::MakeZip(
+      {{"FakeApp", ReadText(QUORRIN_FAKE_APP_NEW), 0755}, {"FakeApp.help", "help text"}},
       folder_ / "scratch.zip");
   RunInstalled({"game.bas"});
   const std::vector<std::string> lines = Report(3);
@@ -155,23 +158,23 @@ TEST_F(UpdateInstallation,
                           installed_.string() + "\"")
       << Log();
   EXPECT_EQ(lines[2], "2.0|end");
-  EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "the old help");
+  EXPECT_EQ(ReadText((installed_.parent_path() / "FakeApp.help").string()), "the old help");
   // The temporary folder is emptied as far as it can be: the running copy stays.
   EXPECT_THAT(std::vector<fs::path>(fs::directory_iterator(TmpDir()), {}),
               ::testing::ElementsAre(TmpDir() / "FakeApp"));
 }
 
 TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
-  const std::string oldProgram = ReadAll(installed_.string());
+  const std::string oldProgram = ReadText(installed_.string());
   const struct {
     const char* Name;
     std::string Download;
   } cases[] = {
       {"a ZIP with a climbing entry",
-       testing::MakeZip({{"FakeApp", ReadAll(QUORRIN_FAKE_APP_NEW), 0755}, {"../evil.txt", "x"}},
+       testutil::MakeZip({{"FakeApp", ReadText(QUORRIN_FAKE_APP_NEW), 0755}, {"../evil.txt", "x"}},
                         folder_ / "scratch.zip")},
       {"a ZIP without the program",
-       testing::MakeZip({{"Other", "#!/bin/sh\n"}}, folder_ / "scratch.zip")},
+       testutil::MakeZip({{"Other", "#!/bin/sh\n"}}, folder_ / "scratch.zip")},
       {"neither archive nor program", "MZ: a program of another system"},
   };
   std::size_t lines = 0;
@@ -182,7 +185,7 @@ TEST_F(UpdateInstallation, RefusedDownloadsChangeNothing) {
     const std::vector<std::string> report = Report(lines);
     ASSERT_EQ(report.size(), lines) << c.Name << "\n" << Log();
     EXPECT_EQ(report[lines - 2], "1.0|shown|Unable to update!") << c.Name;
-    EXPECT_EQ(ReadAll(installed_.string()), oldProgram) << c.Name;
+    EXPECT_EQ(ReadText(installed_.string()), oldProgram) << c.Name;
     EXPECT_EQ(std::distance(fs::directory_iterator(installed_.parent_path()), {}), 1) << c.Name;
     EXPECT_FALSE(fs::exists(TmpDir())) << c.Name;
     EXPECT_FALSE(fs::exists(folder_ / "run/AutoUpdate/evil.txt")) << c.Name;
@@ -207,14 +210,14 @@ TEST_F(UpdateInstallation, AnotherUsersFoldersNeitherBlockNorReceiveTheUpdate) {
     fs::path Used;
   } cases[] = {
       {"in the shared temporary folder",
-       [&] { ASSERT_TRUE(testing::MakeFoldersAsOtherUser(shared / "AutoUpdate/FakeApp", 0777)); },
+       [&] { ASSERT_TRUE(testutil::MakeFoldersAsOtherUser(shared / "AutoUpdate/FakeApp", 0777)); },
        run, run / "AutoUpdate/FakeApp"},
       {"in a runtime folder that everybody may write", [] {}, shared, cache / "AutoUpdate/FakeApp"},
       {"inside our runtime folder",
        [&] {
          fs::remove_all(run / "AutoUpdate");
          fs::permissions(run, fs::perms::all);
-         ASSERT_TRUE(testing::MakeFoldersAsOtherUser(run / "AutoUpdate/FakeApp", 0777));
+         ASSERT_TRUE(testutil::MakeFoldersAsOtherUser(run / "AutoUpdate/FakeApp", 0777));
          fs::permissions(run, fs::perms::owner_all);
        },
        run, cache / "AutoUpdate/FakeApp"},
@@ -227,16 +230,16 @@ TEST_F(UpdateInstallation, AnotherUsersFoldersNeitherBlockNorReceiveTheUpdate) {
     tmpDir_ = c.Used;
     fs::remove(folder_ / "report.txt");
     fs::copy_file(QUORRIN_FAKE_APP_OLD, installed_, fs::copy_options::overwrite_existing);
-    ExpectUpdated(ReadAll(QUORRIN_FAKE_APP_NEW));
+    ExpectUpdated(ReadText(QUORRIN_FAKE_APP_NEW));
     // Nothing of this user's went where the other user could reach it.
     for (const auto& entry : fs::recursive_directory_iterator(shared)) {
       EXPECT_FALSE(entry.is_regular_file()) << entry.path();
       struct stat info {};
       ::lstat(entry.path().c_str(), &info);
-      EXPECT_EQ(info.st_uid, testing::kOtherUser) << entry.path();
+      EXPECT_EQ(info.st_uid, testutil::kOtherUser) << entry.path();
     }
     struct stat info {};
-    if (::lstat((run / "AutoUpdate").c_str(), &info) == 0 && info.st_uid == testing::kOtherUser) {
+    if (::lstat((run / "AutoUpdate").c_str(), &info) == 0 && info.st_uid == testutil::kOtherUser) {
       for (const auto& entry : fs::recursive_directory_iterator(run / "AutoUpdate")) {
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
       }
@@ -251,7 +254,7 @@ TEST_F(UpdateInstallation, AnotherUsersFoldersNeitherBlockNorReceiveTheUpdate) {
 TEST_F(UpdateInstallation, TheElevatedRunOnlyMovesTheFiles) {
   if (::geteuid() != 0) GTEST_SKIP() << "an elevated run needs root";
   TScopedEnv noCheck("QUORRIN_FAKE_APP_CHECK", std::nullopt);
-  TScopedEnv asker("PKEXEC_UID", std::to_string(testing::kOtherUser));
+  TScopedEnv asker("PKEXEC_UID", std::to_string(testutil::kOtherUser));
   const fs::path userRun = folder_.Path() / "user-run";
   const fs::path update = userRun / "AutoUpdate/FakeApp";
   fs::create_directories(update);
@@ -260,7 +263,7 @@ TEST_F(UpdateInstallation, TheElevatedRunOnlyMovesTheFiles) {
   fs::permissions(update / "FakeApp.help", fs::perms(0666));
   for (const fs::path& path :
        {userRun, userRun / "AutoUpdate", update, update / "FakeApp", update / "FakeApp.help"}) {
-    ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+    ASSERT_EQ(::chown(path.c_str(), testutil::kOtherUser, testutil::kOtherUser), 0);
   }
   for (const fs::path& path : {userRun, userRun / "AutoUpdate", update}) {
     fs::permissions(path, fs::perms::owner_all);
@@ -269,14 +272,14 @@ TEST_F(UpdateInstallation, TheElevatedRunOnlyMovesTheFiles) {
   std::ofstream(installed_.parent_path() / "precious.txt") << "keep";
   fs::create_directories(folder_ / "elsewhere");
   EXPECT_NE(Run(installed_, {"/AUTOUPDATE=" + (folder_ / "elsewhere"), "/ELEVATED"}), 0);
-  EXPECT_EQ(ReadAll((installed_.parent_path() / "precious.txt").string()), "keep");
+  EXPECT_EQ(ReadText((installed_.parent_path() / "precious.txt").string()), "keep");
   EXPECT_TRUE(fs::is_empty(folder_ / "elsewhere"));
 
   EXPECT_EQ(
       Run(update / "FakeApp", {"game.bas", AutoUpdateSwitch(installed_.string()), "/ELEVATED"}), 0)
       << Log();
-  EXPECT_EQ(ReadAll(installed_.string()), ReadAll(QUORRIN_FAKE_APP_NEW));
-  EXPECT_EQ(ReadAll((installed_.parent_path() / "FakeApp.help").string()), "help text");
+  EXPECT_EQ(ReadText(installed_.string()), ReadText(QUORRIN_FAKE_APP_NEW));
+  EXPECT_EQ(ReadText((installed_.parent_path() / "FakeApp.help").string()), "help text");
   for (const char* name : {"FakeApp", "FakeApp.help"}) {
     struct stat info {};
     ASSERT_EQ(::lstat((installed_.parent_path() / name).c_str(), &info), 0) << name;
@@ -314,7 +317,7 @@ TEST_F(UpdateInstallation, TheUsersOwnRunStartsTheInstalledProgram) {
   const std::string program = (update / "FakeApp").string();
   const std::string autoUpdate = AutoUpdateSwitch(installed_.string());
   const std::string installedLine = "|" + installed_.parent_path().string() + "|game.bas";
-  const std::string tag = "|the user's environment|uid=" + std::to_string(testing::kOtherUser);
+  const std::string tag = "|the user's environment|uid=" + std::to_string(testutil::kOtherUser);
 
   const struct {
     const char* Name;
@@ -338,7 +341,7 @@ TEST_F(UpdateInstallation, TheUsersOwnRunStartsTheInstalledProgram) {
     std::ofstream(folder_ / "report.txt", std::ios::trunc).close();
     fs::permissions(folder_ / "report.txt", fs::perms(0666));
     for (const fs::path& path : {userRun, userRun / "AutoUpdate", update, update / "FakeApp"}) {
-      ASSERT_EQ(::chown(path.c_str(), testing::kOtherUser, testing::kOtherUser), 0);
+      ASSERT_EQ(::chown(path.c_str(), testutil::kOtherUser, testutil::kOtherUser), 0);
     }
     for (const fs::path& path : {userRun, userRun / "AutoUpdate", update}) {
       fs::permissions(path, fs::perms::owner_all);
@@ -353,8 +356,8 @@ TEST_F(UpdateInstallation, TheUsersOwnRunStartsTheInstalledProgram) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0 || ::setgid(testing::kOtherUser) != 0 ||
-          ::setuid(testing::kOtherUser) != 0) {
+      if (::chdir(folder.c_str()) != 0 || ::setgid(testutil::kOtherUser) != 0 ||
+          ::setuid(testutil::kOtherUser) != 0) {
         ::_exit(126);
       }
       ::execve(program.c_str(), argv.data(), envp.data());
@@ -364,13 +367,13 @@ TEST_F(UpdateInstallation, TheUsersOwnRunStartsTheInstalledProgram) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Report(c.Report.size()), c.Report);
-    EXPECT_EQ(ReadAll(bin / "asked"), program + " game.bas " + autoUpdate + " /ELEVATED\n");
+    EXPECT_EQ(ReadText(bin / "asked"), program + " game.bas " + autoUpdate + " /ELEVATED\n");
   }
 }
 
 // Administrator rights come through pkexec: a stand-in on PATH shows how its answers are read.
 TEST(UpdateProcesses, ElevationThroughPkexec) {
-  quorrin::testutil::TTempFolder folder;
+  quorrin::testutil::TScratchFolder folder;
   TScopedEnv path("PATH", folder.Path().string());
   EXPECT_FALSE(StartElevated("/bin/true", {}));  // no pkexec: refused
 
@@ -382,7 +385,7 @@ TEST(UpdateProcesses, ElevationThroughPkexec) {
   EXPECT_FALSE(StartElevated("/bin/true", {}));
   pkexec("echo \"$@\" > \"${0%/*}/ran\"; exec \"$@\"");
   EXPECT_TRUE(StartElevated("/bin/true", {"game.bas", "/ELEVATED"}));
-  EXPECT_EQ(ReadAll(folder / "ran"), "/bin/true game.bas /ELEVATED\n");
+  EXPECT_EQ(ReadText(folder / "ran"), "/bin/true game.bas /ELEVATED\n");
   EXPECT_FALSE(StartElevated("/bin/false", {}));  // the elevated run failed
 
   EXPECT_FALSE(StartDetached(folder / "missing", {}));

@@ -16,7 +16,8 @@
 #include <thread>
 
 #include "core/messages.h"
-#include "net/tls_test_server.h"
+#include "support/scoped_env.h"
+#include "support/tls_test_server.h"
 
 namespace quorrin::net {
 namespace {
@@ -189,9 +190,8 @@ TEST_F(HttpsClient, CertificateIsCheckedAgainstTheCAFile) {
   EXPECT_EQ(Failure(request).Response().Status, 0);
 
   request.CAFile.clear();
-  ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
+  const testutil::TScopedEnv caFile("QUORRIN_CA_FILE", cert_.CertFile());
   EXPECT_EQ(HttpRequest(request).Body, "ok");
-  ::unsetenv("QUORRIN_CA_FILE");
 }
 
 // A redirect that would take a request from https to plain http is refused before anything is

@@ -11,14 +11,16 @@
 #include <fstream>
 #include <functional>
 
-#include "auto_update_test_support.h"
+#include "support/other_user.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin::net {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeFoldersAsOtherUser;
-using testing::TScopedEnv;
+using testutil::MakeFoldersAsOtherUser;
+using testutil::TScopedEnv;
 
 mode_t ModeOf(const fs::path& path) {
   struct stat info {};
@@ -51,7 +53,7 @@ TEST(PrivateFolder, EachSituationGetsAFolderOfThisUserOrNone) {
       {"a runtime folder of another user",
        [&](const fs::path& root) {
          makeRun(root, 0700);
-         ::chown((root / "run").c_str(), testing::kOtherUser, testing::kOtherUser);
+         ::chown((root / "run").c_str(), testutil::kOtherUser, testutil::kOtherUser);
        },
        "cache"},
       {"another user's folder inside ours",
@@ -91,7 +93,7 @@ TEST(PrivateFolder, EachSituationGetsAFolderOfThisUserOrNone) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    quorrin::testutil::TTempFolder root;
+    quorrin::testutil::TScratchFolder root;
     TScopedEnv run("XDG_RUNTIME_DIR", (root / "run"));
     TScopedEnv cache("XDG_CACHE_HOME", (root / "cache"));
     c.Arrange(root.Path());
@@ -121,7 +123,7 @@ TEST(PrivateFolder, EachSituationGetsAFolderOfThisUserOrNone) {
 
 // Asked without creating, it names the folder it would make and touches nothing.
 TEST(PrivateFolder, WithoutCreatingNothingIsMade) {
-  quorrin::testutil::TTempFolder root;
+  quorrin::testutil::TScratchFolder root;
   fs::create_directories(root.Path() / "run");
   fs::permissions(root.Path() / "run", fs::perms::owner_all);
   TScopedEnv run("XDG_RUNTIME_DIR", (root / "run"));

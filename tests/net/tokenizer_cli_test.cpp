@@ -15,12 +15,15 @@
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "net/tls_test_server.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/tls_test_server.h"
 
 namespace quorrin {
 namespace {
 
-using testutil::TTempFolder;
+using testutil::TScopedEnv;
+using testutil::TScratchFolder;
 using testutil::TTestServer;
 using testutil::TTlsCertificate;
 
@@ -57,16 +60,8 @@ void Serve(const httplib::Request& req, httplib::Response& res) {
 class TokenizerCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("QUORRIN_CA_FILE", cert_.CertFile().c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);  // the diagnostic logs
-    ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
     server_->Post("/txt2bas", Serve);
     server_.Start();
-  }
-  void TearDown() override {
-    ::unsetenv("QUORRIN_CA_FILE");
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CACHE_HOME");
   }
 
   TResult Run(std::vector<std::string> args) {
@@ -79,9 +74,12 @@ class TokenizerCli : public ::testing::Test {
     WriteFileAtomic(dir_ / name, bytes);
   }
 
-  TTempFolder dir_;
+  TScratchFolder dir_;
   TTlsCertificate cert_;
   TTestServer<httplib::SSLServer> server_{cert_.CertFile().c_str(), cert_.KeyFile().c_str()};
+  TScopedEnv caFile_{"QUORRIN_CA_FILE", cert_.CertFile()};
+  TScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.Path()};  // the diagnostic logs
+  TScopedEnv cache_{"XDG_CACHE_HOME", dir_ / "cache"};
 };
 
 TEST_F(TokenizerCli, ConvertAndRenumberWriteTheInternalTokenizersFile) {

@@ -17,13 +17,15 @@
 #include <mutex>
 #include <thread>
 
-#include "auto_update_test_support.h"
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
 #include "core/text.h"
-#include "net/tls_test_server.h"
+#include "support/other_user.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/tls_test_server.h"
 #include "velmora/environment_funcs.h"
 #include "velmora/ini_files.h"
 
@@ -33,7 +35,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testutil::TTempFolder;
+using testutil::TScopedEnv;
+using testutil::TScratchFolder;
 using testutil::TTestServer;
 using testutil::TTlsCertificate;
 
@@ -92,18 +95,11 @@ class TokenizerClient : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::permissions(tmp_.Path(), std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", tmp_.Path().c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (tmp_ / "cache").c_str(), 1);
     server_->Post("/txt2bas", [this](const httplib::Request& req, httplib::Response& res) {
       seen_.Add(req);
       Serve(req, res);
     });
   }
-  void TearDown() override {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CACHE_HOME");
-  }
-
   // What the service does with a request; the default tokenizes.
   std::function<void(const httplib::Request&, httplib::Response&)> Serve =
       [](const httplib::Request& req, httplib::Response& res) {
@@ -144,8 +140,11 @@ class TokenizerClient : public ::testing::Test {
     return {bytes.begin(), bytes.end()};
   }
 
-  TTempFolder tmp_;
-  TTempFolder out_;
+  TScratchFolder tmp_;
+  // The diagnostic logs go to the private tmp_.
+  TScopedEnv runtime_{"XDG_RUNTIME_DIR", tmp_.Path()};
+  TScopedEnv cache_{"XDG_CACHE_HOME", tmp_ / "cache"};
+  TScratchFolder out_;
   TTlsCertificate cert_;
   TTestServer<httplib::SSLServer> server_{cert_.CertFile().c_str(), cert_.KeyFile().c_str()};
   TSeen seen_;
@@ -364,12 +363,12 @@ TEST_F(TokenizerClient, LogOfHugeFailedAnswersStaysSmall) {
 // made the program's folder first) neither stops the log nor receives it.
 TEST_F(TokenizerClient, AnotherUsersFolderDoesNotReceiveTheLog) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's folders can only be made as root";
-  TTempFolder sharedParent;  // not inside the private tmp_, so that the other user gets in
+  TScratchFolder sharedParent;  // not inside the private tmp_, so that the other user gets in
   const std::filesystem::path shared = sharedParent.Path() / "shared";
   std::filesystem::create_directories(shared);
   std::filesystem::permissions(shared, std::filesystem::perms(01777));
-  ASSERT_TRUE(testing::MakeFoldersAsOtherUser(shared / velmora::ProgramName(), 0777));
-  ::setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+  ASSERT_TRUE(testutil::MakeFoldersAsOtherUser(shared / velmora::ProgramName(), 0777));
+  const TScopedEnv runtime("XDG_RUNTIME_DIR", shared);
   EXPECT_EQ(SaveExternal(Listing(1), testutil::UnreachableUrl(), out_ / "x.bas"),
             TSaveResult::NothingToSave);
   EXPECT_TRUE(std::filesystem::is_empty(shared / velmora::ProgramName()));
@@ -406,17 +405,17 @@ TEST(TokenizerLog, LinesAreSplitAtTheMarkers) {
 }
 
 TEST(TokenizerAddress, EnvironmentThenSettingThenDefault) {
-  TTempFolder config;
-  ::setenv("QUORRIN_CONFIG_HOME", config.Path().c_str(), 1);
-  ::unsetenv("QUORRIN_TOKENIZER_URL");
-  EXPECT_EQ(TokenizerURL(), kDefaultTokenizerURL);
-  velmora::INI().WriteString("CONFIG", "TokenizerURL", "https://tokenizer.example:444/");
-  EXPECT_EQ(TokenizerURL(), "https://tokenizer.example:444/");
-  EXPECT_EQ(TokenizerEndpoint(TokenizerURL()), "https://tokenizer.example:444/txt2bas");
-  ::setenv("QUORRIN_TOKENIZER_URL", "https://127.0.0.1:9/base", 1);
+  TScratchFolder config;
+  const TScopedEnv configHome("QUORRIN_CONFIG_HOME", config.Path());
+  {
+    const TScopedEnv noUrl("QUORRIN_TOKENIZER_URL", std::nullopt);
+    EXPECT_EQ(TokenizerURL(), kDefaultTokenizerURL);
+    velmora::INI().WriteString("CONFIG", "TokenizerURL", "https://tokenizer.example:444/");
+    EXPECT_EQ(TokenizerURL(), "https://tokenizer.example:444/");
+    EXPECT_EQ(TokenizerEndpoint(TokenizerURL()), "https://tokenizer.example:444/txt2bas");
+  }
+  const TScopedEnv url("QUORRIN_TOKENIZER_URL", "https://127.0.0.1:9/base");
   EXPECT_EQ(TokenizerURL(), "https://127.0.0.1:9/base");
-  ::unsetenv("QUORRIN_TOKENIZER_URL");
-  ::unsetenv("QUORRIN_CONFIG_HOME");
 }
 
 }  // namespace

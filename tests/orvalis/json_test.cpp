@@ -2,28 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <time.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "support/failure.h"
+#include "support/scoped_env.h"
 
 namespace quorrin::orvalis {
 namespace {
 
-// The message of the EFailure that `action` raises, or "" when it raises none.
-template <typename Action>
-std::string FailureOf(Action action) {
-  try {
-    action();
-  } catch (const EFailure& e) {
-    return e.what();
-  }
-  return "";
-}
+using testutil::MessageOf;
 
 TEST(JsonTest, WhichTextsMakeADocument) {
   struct Case {
@@ -54,7 +44,7 @@ TEST(JsonTest, WhichTextsMakeADocument) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text.substr(0, 40));
-    EXPECT_EQ(FailureOf([&] { TJSON json(c.text); }), c.accepted ? "" : "Invalid JSON String");
+    EXPECT_EQ(MessageOf([&] { TJSON json(c.text); }), c.accepted ? "" : "Invalid JSON String");
   }
 }
 
@@ -123,12 +113,9 @@ TEST(JsonTest, KindsOfValues) {
     bool isString, isNumber, isBool, isNull, isArray;
   };
   const Case kCases[] = {
-      {"s", true, false, false, false, false},
-      {"n", false, true, false, false, false},
-      {"f", false, true, false, false, false},
-      {"b", false, false, true, false, false},
-      {"z", false, false, false, true, false},
-      {"a", false, false, false, false, true},
+      {"s", true, false, false, false, false}, {"n", false, true, false, false, false},
+      {"f", false, true, false, false, false}, {"b", false, false, true, false, false},
+      {"z", false, false, false, true, false}, {"a", false, false, false, false, true},
   };
   for (const Case& c : kCases) {
     TJSONElement* element = nullptr;
@@ -144,8 +131,10 @@ TEST(JsonTest, KindsOfValues) {
   json.TryGetElement("f", element);
   EXPECT_EQ(element->AsNumber(), 1.5);
   json.TryGetElement("b", element);
-  EXPECT_EQ(FailureOf([&] { element->AsString(); }), "Invalid conversion of a JSON boolean to text");
-  EXPECT_EQ(FailureOf([&] { element->AsNumber(); }), "Invalid conversion of a JSON boolean to a number");
+  EXPECT_EQ(MessageOf([&] { element->AsString(); }),
+            "Invalid conversion of a JSON boolean to text");
+  EXPECT_EQ(MessageOf([&] { element->AsNumber(); }),
+            "Invalid conversion of a JSON boolean to a number");
 }
 
 TEST(JsonTest, TryGetWord) {
@@ -185,10 +174,7 @@ TEST(JsonTest, TryGetWord) {
 }
 
 TEST(JsonTest, TryGetDateTime) {
-  const char* oldZone = ::getenv("TZ");
-  const std::string saved = oldZone ? oldZone : "";
-  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  ::tzset();
+  const testutil::TScopedTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
   struct Case {
     const char* json;
     bool found;
@@ -203,8 +189,8 @@ TEST(JsonTest, TryGetDateTime) {
       {R"({"d":"20241301"})", false, 0.0},
       {R"({"d":true})", false, 0.0},
       {R"({"d":null})", false, 0.0},
-      {R"({"d":-2209165200})", false, 0.0},  // 1899-12-30 00:00 here: not after the zero date
-      {R"({"d":"-2209165200"})", true, 0.0},   // as text the same moment is fine
+      {R"({"d":-2209165200})", false, 0.0},   // 1899-12-30 00:00 here: not after the zero date
+      {R"({"d":"-2209165200"})", true, 0.0},  // as text the same moment is fine
       {R"({"e":"0"})", false, 0.0},
   };
   for (const Case& c : kCases) {
@@ -213,12 +199,6 @@ TEST(JsonTest, TryGetDateTime) {
     EXPECT_EQ(json.TryGetDateTime("d", value), c.found) << c.json;
     EXPECT_NEAR(value, c.value, 1e-9) << c.json;
   }
-  if (oldZone) {
-    ::setenv("TZ", saved.c_str(), 1);
-  } else {
-    ::unsetenv("TZ");
-  }
-  ::tzset();
 }
 
 TEST(JsonTest, LookupsOnNodesThatAreNoObjects) {
@@ -228,17 +208,17 @@ TEST(JsonTest, LookupsOnNodesThatAreNoObjects) {
   ASSERT_TRUE(json.TryGetElement("list", list));
   ASSERT_TRUE(json.TryGetElement("text", text));
   std::string value;
-  EXPECT_EQ(FailureOf([&] { list->TryGetString("a", value); }),
+  EXPECT_EQ(MessageOf([&] { list->TryGetString("a", value); }),
             "Cannot extract simple element \"a\" from array \"list\"");
-  EXPECT_EQ(FailureOf([&] { list->AsArray()->Items(0).AsArray(); }), "");
-  EXPECT_EQ(FailureOf([&] { text->TryGetString("a", value); }), "JSON instance is not readable!");
+  EXPECT_EQ(MessageOf([&] { list->AsArray()->Items(0).AsArray(); }), "");
+  EXPECT_EQ(MessageOf([&] { text->TryGetString("a", value); }), "JSON instance is not readable!");
   std::uint32_t word = 0;
-  EXPECT_EQ(FailureOf([&] { text->TryGetWord("a", word); }), "JSON instance is not readable!");
+  EXPECT_EQ(MessageOf([&] { text->TryGetWord("a", word); }), "JSON instance is not readable!");
 
   TJSON top("[[1]]");
   TJSONElement* outer = nullptr;
   ASSERT_TRUE(top.TryGetElement("", outer));
-  EXPECT_EQ(FailureOf([&] { outer->AsArray()->Items(0).TryGetString("x", value); }),
+  EXPECT_EQ(MessageOf([&] { outer->AsArray()->Items(0).TryGetString("x", value); }),
             "Cannot extract simple element \"x\" from array \"\"");
 }
 
@@ -307,7 +287,7 @@ TEST(JsonTest, DocumentFromAStream) {
     EXPECT_EQ(value, c.expected);
   }
   std::istringstream bad("<html>");
-  EXPECT_EQ(FailureOf([&] { TJSON json(bad); }), "Invalid JSON in string stream");
+  EXPECT_EQ(MessageOf([&] { TJSON json(bad); }), "Invalid JSON in string stream");
 }
 
 // The two readers of the system, as they use the unit.

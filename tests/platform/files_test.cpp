@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/file_io.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace quorrin::platform {
 namespace {
@@ -25,7 +25,7 @@ const std::vector<std::uint8_t> kNew = {9, 8, 7, 6, 0x0D, 0x0A, 0x00, 0x1A};
 
 std::vector<std::string> Utf8Entries(const TScratchFolder& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     names.push_back(Utf8Of(entry.path().filename()));
   }
   return names;
@@ -34,7 +34,7 @@ std::vector<std::string> Utf8Entries(const TScratchFolder& dir) {
 TEST(Files, NamesOutsideEvery8BitCodePageAreWrittenAndReadBack) {
   TScratchFolder dir;
   const std::string name = "Pr\xC3\xB6gr\xC3\xA4mm \xE2\x9C\x93 \xE6\xBC\xA2\xE5\xAD\x97.bas";
-  const std::string path = Utf8Of(dir.path() / PathOf(name));
+  const std::string path = Utf8Of(dir.Path() / PathOf(name));
   WriteFileAtomic(path, kOld);
   WriteFileAtomic(path, kNew);  // and replaced under the same name
   EXPECT_EQ(ReadFileBytes(path), kNew);
@@ -54,7 +54,7 @@ TEST(Files, RenameOverPutsTheNewFileInPlaceOfTheOld) {
 TEST(Files, FailuresGiveTheSameErrorNumbersEverywhere) {
   TScratchFolder dir;
   WriteBytes(dir / "file", kOld);
-  std::filesystem::create_directory(dir.path() / "folder");
+  std::filesystem::create_directory(dir.Path() / "folder");
   TFile file;
   struct TCase {
     const char* What;

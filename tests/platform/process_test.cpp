@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/file_io.h"
-#include "core/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "platform/files.h"
 #include "test_paths.h"
 

@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "test_support.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin::velmora {
 namespace {
 
-using testing::TScopedEnv;
-using testing::TTempFolder;
-using testing::WriteAll;
+using testutil::TScopedEnv;
+using testutil::TScratchFolder;
+using testutil::WriteText;
 
 TUserFolders UserOf(const std::string& home) {
   return {home,
@@ -168,9 +169,9 @@ TEST(EnvironmentFuncsTest, VolumeRoots) {
 }
 
 TEST(EnvironmentFuncsTest, NearestExistingFolder) {
-  TTempFolder temp;
+  TScratchFolder temp;
   std::filesystem::create_directories(temp / "a/b");
-  WriteAll(temp / "a/file", "x");
+  WriteText(temp / "a/file", "x");
   struct Case {
     std::string folder;
     std::optional<std::string> expected;
@@ -207,9 +208,9 @@ class DirectoryStoreTest : public ::testing::Test {
  protected:
   DirectoryStoreTest() {
     std::filesystem::create_directories(home_ / "Dokumente/Spectrum");
-    WriteAll(home_ / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    WriteText(home_ / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   }
-  TTempFolder home_;
+  TScratchFolder home_;
   TScopedEnv homeVariable_{"HOME", home_.Path()};
   TScopedEnv xdg_{"XDG_CONFIG_HOME", std::nullopt};
   TScopedEnv documents_{"XDG_DOCUMENTS_DIR", std::nullopt};

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin::velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TScopedEnv;
-using testing::TTempFolder;
-using testing::WriteAll;
+using testutil::TScopedEnv;
+using testutil::TScratchFolder;
+using testutil::WriteText;
 
 class FileListTest : public ::testing::Test {
  protected:
@@ -27,15 +28,15 @@ class FileListTest : public ::testing::Test {
   std::string Remember(const std::string& name, int age) {
     const std::string path = files_ / name;
     fs::create_directories(fs::path(path).parent_path());
-    WriteAll(path, "10 REM");
+    WriteText(path, "10 REM");
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(age));
     store_->WriteString(TargetSectionOf(name), "", path);
     return path;
   }
 
-  TTempFolder home_;
+  TScratchFolder home_;
   TScopedEnv config_{"QUORRIN_CONFIG_HOME", home_.Path()};
-  TTempFolder files_;
+  TScratchFolder files_;
   std::unique_ptr<TIniHelper> store_ = std::make_unique<TIniHelper>(BranchName("Quorrin"));
 };
 
@@ -78,8 +79,8 @@ TEST_F(FileListTest, OneFileNamedByTwoSectionsIsListedOnce) {
 }
 
 TEST(FileListEntries, AddAndSortNumberTheEntries) {
-  TTempFolder folder;
-  WriteAll(folder / "x.txt", "x");
+  TScratchFolder folder;
+  WriteText(folder / "x.txt", "x");
   TFileList list;
   EXPECT_EQ(list.Add(folder / "missing.txt"), nullptr);
   EXPECT_EQ(list.Add(""), nullptr);

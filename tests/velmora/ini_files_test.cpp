@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "test_support.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "velmora/ini_format.h"
 
 namespace quorrin::velmora {
 namespace {
 
-using testing::ReadAll;
-using testing::TScopedEnv;
-using testing::TTempFolder;
-using testing::WriteAll;
+using testutil::ReadText;
+using testutil::TScopedEnv;
+using testutil::TScratchFolder;
+using testutil::WriteText;
 
 class IniFilesTest : public ::testing::Test {
  protected:
@@ -29,7 +30,7 @@ class IniFilesTest : public ::testing::Test {
     return home_ / ("Velmora/" + std::string(name) + ".ini");
   }
 
-  TTempFolder home_;
+  TScratchFolder home_;
   TScopedEnv config_{"QUORRIN_CONFIG_HOME", home_.Path()};
 };
 
@@ -113,9 +114,9 @@ TEST_F(IniFilesTest, TruncatedFileReadsAsDefaultsAndIsKeptAside) {
     store->WriteInteger("CONFIG\\TapeFiles\\games", "ItemIndex", 3);
     store->WriteBool("Targets\\prog.bas", "PadOutput", true);
   }
-  const std::string complete = ReadAll(BranchFile());
+  const std::string complete = ReadText(BranchFile());
   const std::string damaged = complete.substr(0, complete.size() / 2);
-  WriteAll(BranchFile(), damaged);
+  WriteText(BranchFile(), damaged);
 
   auto store = Store();
   EXPECT_EQ(store->ReadString("CONFIG", "LoadDir", "default"), "default");
@@ -123,8 +124,8 @@ TEST_F(IniFilesTest, TruncatedFileReadsAsDefaultsAndIsKeptAside) {
   EXPECT_FALSE(store->SectionExists("Targets"));
 
   store->WriteString("CONFIG", "SaveDir", "/tmp");
-  EXPECT_EQ(ReadAll(BranchFile() + ".bad"), damaged);
-  const auto written = ParseIni(ReadAll(BranchFile()));
+  EXPECT_EQ(ReadText(BranchFile() + ".bad"), damaged);
+  const auto written = ParseIni(ReadText(BranchFile()));
   ASSERT_TRUE(written);
   store.reset();
   store = Store();
@@ -153,7 +154,7 @@ TEST_F(IniFilesTest, AbsolutePathsReachTheSameAndOtherBranches) {
             (std::vector<std::string>{"a.bas", "b.bas"}));
   EXPECT_EQ(store->ReadString("Targets\\B.BAS", "", ""), "/b.bas");
 
-  WriteAll(BranchFile("Leafmire"), "[CONFIG]\n@=\"/opt/leafmire/Leafmire\"\n; end\n");
+  WriteText(BranchFile("Leafmire"), "[CONFIG]\n@=\"/opt/leafmire/Leafmire\"\n; end\n");
   EXPECT_EQ(store->ReadString(BranchName("Leafmire") + "\\CONFIG", "", ""),
             "/opt/leafmire/Leafmire");
   EXPECT_EQ(DefaultINI("leafmire")->ReadString("CONFIG", "", ""), "/opt/leafmire/Leafmire");
@@ -179,7 +180,7 @@ TEST_F(IniFilesTest, StoreObjectsOnOneBranchKeepEachOthersWrites) {
   EXPECT_EQ(second->ReadString("A", "three", ""), "3");
 
   // Another process replaces the file: the next write builds on its content.
-  WriteAll(BranchFile(), ReadAll(BranchFile()).insert(0, "[Other]\nx=7\n"));
+  WriteText(BranchFile(), ReadText(BranchFile()).insert(0, "[Other]\nx=7\n"));
   first->WriteString("A", "four", "4");
   first.reset();
   second.reset();
@@ -212,7 +213,7 @@ TEST_F(IniFilesTest, ValueKinds) {
   // A number written over text stays text; over a number it stays a number.
   store->WriteInteger("S", "text", 13);
   store->WriteInteger("S", "number", 6);
-  const std::string file = ReadAll(BranchFile());
+  const std::string file = ReadText(BranchFile());
   EXPECT_NE(file.find("text=\"13\"\n"), std::string::npos) << file;
   EXPECT_NE(file.find("number=6\n"), std::string::npos) << file;
   // Booleans are the texts "1" and "0".
@@ -250,7 +251,7 @@ TEST_F(IniFilesTest, SectionsAndKeys) {
 }
 
 TEST_F(IniFilesTest, FailedWriteIsReportedAndNotKept) {
-  WriteAll(home_ / "file", "not a folder");
+  WriteText(home_ / "file", "not a folder");
   TScopedEnv blocked("QUORRIN_CONFIG_HOME", home_ / "file/below");
   auto store = Store();
   EXPECT_THROW(store->WriteString("S", "lost", "2"), EFileError);
@@ -258,11 +259,11 @@ TEST_F(IniFilesTest, FailedWriteIsReportedAndNotKept) {
 }
 
 TEST_F(IniFilesTest, DamagedFileIsNeverReplacedWithoutACopy) {
-  WriteAll(BranchFile(), "[S]\nx=\"cut sh");
-  WriteAll(BranchFile() + ".bad/occupied", "");  // the place for the copy is taken
+  WriteText(BranchFile(), "[S]\nx=\"cut sh");
+  WriteText(BranchFile() + ".bad/occupied", "");  // the place for the copy is taken
   auto store = Store();
   EXPECT_THROW(store->WriteString("S", "x", "new"), EFileError);
-  EXPECT_EQ(ReadAll(BranchFile()), "[S]\nx=\"cut sh");
+  EXPECT_EQ(ReadText(BranchFile()), "[S]\nx=\"cut sh");
   EXPECT_EQ(store->ReadString("S", "x", "default"), "default");
 }
 

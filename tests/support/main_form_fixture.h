@@ -1,28 +1,20 @@
 #pragma once
-// The main window, shown and active, with a few small program files in a scratch folder, and
+// The main window, shown and active, with a few small program files in its scratch folder, and
 // the helpers that drive it by its controls' names. Prompts and file dialogs are scripted.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
-#include <memory>
 
-#include "app/main_form.h"
-#include "app/prompts.h"
-#include "app/select_form.h"
-#include "app_test_support.h"
 #include "core/plus3dos.h"
 #include "core/tape.h"
-#include "window_settings.h"
+#include "support/program_lines.h"
+#include "support/window_test.h"
 
-namespace quorrin::test {
+namespace quorrin::testutil {
 
 // 5 PRINT "A"   7 GO TO 5 (a numeric literal 5)
 inline const TImage kProgram = ImageOf({{5, "\xF5\"A\""},
@@ -32,49 +24,27 @@ inline const TImage kProgram = ImageOf({{5, "\xF5\"A\""},
 // The same renumbered with step 10, the reference written as "%10".
 inline const TImage kRenumbered = ImageOf({{10, "\xF5\"A\""}, {20, "\xEC%10"}});
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public TWindowTest {
  public:
   void SetUp() override {
-    test::EnsureApp();
-    test::ForgetWindowSettings();
-    ScriptPrompts(true);
-    form = std::make_unique<TMainForm>();
-    select = std::make_unique<TSelectForm>(form.get());
-    form->SetSelectForm(select.get());
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    WriteBytes(scratch.Path("prog.bas"),
+    TWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    WriteBytes(Path("prog.bas"),
                BuildBAS(kProgram, {1, 0}, TProgramInfo::ForImage(kProgram.size()), false));
-    WriteBytes(scratch.Path("prog.tap"),
+    WriteBytes(Path("prog.tap"),
                BuildTapeProgram(kProgram, u"prog", TProgramInfo::ForImage(kProgram.size())));
-    WriteBytes(scratch.Path("prog.txt"), Bytes("  5 PRINT \"A\"\r\n  7 GO TO 5\r\n"));
-  }
-  void TearDown() override {
-    select.reset();
-    form.reset();
+    WriteBytes(Path("prog.txt"), Bytes("  5 PRINT \"A\"\r\n  7 GO TO 5\r\n"));
   }
 
   static std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
   }
 
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
   void Load(const QString& fileName) {
-    Find<QComboBox>("SourceFile")
-        ->setEditText(fileName.isEmpty() ? fileName : scratch.Path(fileName));
+    Find<QComboBox>("SourceFile")->setEditText(fileName.isEmpty() ? fileName : Path(fileName));
     Click("LoadBtn");
   }
-  void Target(const QString& fileName) {
-    Find<QLineEdit>("TargetFile")->setText(scratch.Path(fileName));
-  }
+  void Target(const QString& fileName) { Find<QLineEdit>("TargetFile")->setText(Path(fileName)); }
   QString Text(const char* editor) { return Find<QPlainTextEdit>(editor)->toPlainText(); }
   const std::vector<TPromptRecord>& Prompts() { return PromptsShown(); }
 
@@ -103,10 +73,6 @@ class MainFormTest : public ::testing::Test {
              on(Find("PadOutput")->isEnabled()), on(!Find("SaveBtn2")->isHidden()),
              on(Find("TargetFile")->isEnabled()));
   }
-
-  test::TScratch scratch;
-  std::unique_ptr<TMainForm> form;
-  std::unique_ptr<TSelectForm> select;
 };
 
-}  // namespace quorrin::test
+}  // namespace quorrin::testutil

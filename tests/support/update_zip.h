@@ -6,31 +6,19 @@
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace quorrin::net::testing {
+#include "support/scratch_folder.h"
+
+namespace quorrin::testutil {
 
 struct TZipEntry {
   std::string Name;
   std::string Content;
   unsigned Mode = 0644;
 };
-
-// The whole file ("" when it cannot be read), in one read: the stand-in programs of a
-// sanitizer build are tens of megabytes.
-inline std::string ReadAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
 
 // The bytes of an archive holding `entries`, built in `scratch` (a file path that is removed).
 inline std::string MakeZip(const std::vector<TZipEntry>& entries, const std::string& scratch) {
@@ -45,9 +33,9 @@ inline std::string MakeZip(const std::vector<TZipEntry>& entries, const std::str
                                      static_cast<zip_uint32_t>((S_IFREG | entry.Mode) << 16));
   }
   if (zip_close(zip) != 0) throw std::runtime_error("zip_close failed");
-  std::string bytes = ReadAll(scratch);
+  std::string bytes = ReadText(scratch);
   std::remove(scratch.c_str());
   return bytes;
 }
 
-}  // namespace quorrin::net::testing
+}  // namespace quorrin::testutil

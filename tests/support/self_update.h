@@ -1,54 +1,25 @@
 #pragma once
-// Helpers for the self-update tests: environment variables that return to their old values, a
-// prompts object that records every question and answers from a list, the update server on
-// 127.0.0.1 with its two addresses "/Query.asp" and "/Download.asp", and work done as another
-// user.
+// The self-update tests' counterparts: a prompts object that records every question and answers
+// from a list, the update server on 127.0.0.1 with its two addresses "/Query.asp" and
+// "/Download.asp", and the modification time of a file set to a chosen moment.
 
-#include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/auto_update.h"
-#include "net/tls_test_server.h"
+#include "support/tls_test_server.h"
 
-namespace quorrin::net::testing {
-
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~TScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  TScopedEnv(const TScopedEnv&) = delete;
-  TScopedEnv& operator=(const TScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+namespace quorrin::testutil {
 
 // Answers the questions in order (No once the list is used up) and keeps every text it is shown,
 // each prefixed with the kind of box: "YES? ", "NO? " or "ERROR ".
-class TRecordingPrompts : public TUpdatePrompts {
+class TRecordingPrompts : public net::TUpdatePrompts {
  public:
   std::deque<bool> Answers;
   std::vector<std::string> Shown;
@@ -106,7 +77,7 @@ class TUpdateServer {
       std::lock_guard lock(mutex_);
       requests_.push_back(request.path + "?ID=" + request.get_param_value("ID"));
     }
-    if (request.get_param_value("ID") != UpdateGUID) {
+    if (request.get_param_value("ID") != net::UpdateGUID) {
       response.status = 404;
       return;
     }
@@ -119,38 +90,10 @@ class TUpdateServer {
   std::vector<std::string> requests_;
 };
 
-// The unprivileged user that stands for another user of the machine.
-inline constexpr uid_t kOtherUser = 65534;
-
-// Runs `body` in a child process as kOtherUser ("nobody"); its result, or -1 when the child could
-// not become that user. Only root can do this: the tests that need it skip otherwise.
-inline int RunAsOtherUser(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(255);
-    ::umask(0);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
-}
-
-// Makes the folders of `path` (below an existing folder) as kOtherUser with `mode`; true when
-// they are there.
-inline bool MakeFoldersAsOtherUser(const std::string& path, mode_t mode) {
-  return RunAsOtherUser([&] {
-           std::error_code error;
-           std::filesystem::create_directories(path, error);
-           return !error && ::chmod(path.c_str(), mode) == 0 ? 0 : 1;
-         }) == 0;
-}
-
 // Sets a file's modification time to a moment in Unix seconds.
 inline bool SetModificationTime(const std::string& file, long long seconds) {
   const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
   return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
 }
 
-}  // namespace quorrin::net::testing
+}  // namespace quorrin::testutil

@@ -18,7 +18,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,31 +26,9 @@
 #include <string>
 #include <thread>
 
+#include "support/scratch_folder.h"
+
 namespace quorrin::testutil {
-
-// A fresh folder under the system's temporary folder, removed with its content.
-class TTempFolder {
- public:
-  TTempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quorrin-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A self-signed certificate for "localhost" and 127.0.0.1 with its EC key, as PEM files. The
 // certificate is its own CA: a client given it as CA file trusts the server.
@@ -103,7 +80,7 @@ class TTlsCertificate {
     if (!ok) throw std::runtime_error("cannot write " + path);
   }
 
-  TTempFolder folder_;
+  TScratchFolder folder_;
 };
 
 // A server of type S (httplib::Server or httplib::SSLServer) on a free port of 127.0.0.1.

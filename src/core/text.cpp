@@ -136,10 +136,6 @@ std::u16string IntToU16(long long value) {
   return Ascii(std::to_string(value));
 }
 
-bool IsBlank(char16_t c) {
-  return c <= 32;
-}
-
 std::u16string_view TrimView(std::u16string_view text) {
   size_t first = 0;
   size_t last = text.size();
@@ -189,18 +185,6 @@ std::u16string TrimRight(std::u16string_view text) {
   size_t last = text.size();
   while (last > 0 && IsBlank(text[last - 1])) --last;
   return std::u16string(text.substr(0, last));
-}
-
-bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
-}
-
-bool IsAsciiLetter(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-char16_t UpperAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? c - 32 : c;
 }
 
 std::u16string UpperAscii(std::u16string_view text) {

@@ -65,6 +65,21 @@ bool NeedsSpaceBeforeKeyword(char16_t c) {
   return c == u'"' || c == u'$' || IsDigit(c) || IsAsciiLetter(c);
 }
 
+// Whether one of the swap table's spellings (the `side` of each pair) stands right after a space
+// or ":" anywhere in s, strings included. Only there can ReplaceToken replace one; nearly every
+// line holds none and is then spared the five passes, which would leave it as it is.
+bool MayReplace(std::u16string_view s, std::u16string_view TTokenSwapPair::*side) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != u' ' && s[i] != u':') continue;
+    const std::u16string_view rest = s.substr(i + 1);
+    for (const auto& pair : kTokenSwap) {
+      const std::u16string_view spelling = pair.*side;
+      if (rest.front() == spelling.front() && rest.starts_with(spelling)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::u16string_view> Tokens(std::uint8_t byte) {
@@ -155,10 +170,12 @@ void UnpackToken(std::u16string& s, const TTokenSwapPair& pair) {
 }
 
 void PackTokens(std::u16string& s) {
+  if (!MayReplace(s, &TTokenSwapPair::Key)) return;
   for (const auto& pair : kTokenSwap) PackToken(s, pair);
 }
 
 void UnpackTokens(std::u16string& s) {
+  if (!MayReplace(s, &TTokenSwapPair::Value)) return;
   for (const auto& pair : kTokenSwap) UnpackToken(s, pair);
 }
 

@@ -115,6 +115,20 @@ bool NeedsSpaceBeforeKeyword(char16_t c) {
   return c == u'"' || c == u'$' || IsDigit(c) || IsAsciiLetter(c);
 }
 
+// Every spelling of the swap table, spaced or packed, starts with one of these letters.
+constexpr std::u16string_view kSwapInitials = u"CDGO";
+
+constexpr bool SwapSpellingsStartWithInitials() {
+  for (const auto& pair : kTokenSwap) {
+    if (kSwapInitials.find(pair.Key.front()) == std::u16string_view::npos ||
+        kSwapInitials.find(pair.Value.front()) == std::u16string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SwapSpellingsStartWithInitials());
+
 // Whether one of the swap table's spellings (the `side` of each pair) stands right after a space
 // or ":" anywhere in s, strings included. Only there can ReplaceToken replace one; nearly every
 // line holds none and is then spared the five passes, which would leave it as it is.
@@ -122,13 +136,23 @@ bool MayReplace(std::u16string_view s, std::u16string_view TTokenSwapPair::*side
   for (std::size_t i = 0; i + 1 < s.size(); ++i) {
     if (s[i] != u' ' && s[i] != u':') continue;
     const std::u16string_view rest = s.substr(i + 1);
+    if (kSwapInitials.find(rest.front()) == std::u16string_view::npos) continue;
     for (const auto& pair : kTokenSwap) {
-      const std::u16string_view spelling = pair.*side;
-      if (rest.front() == spelling.front() && rest.starts_with(spelling)) return true;
+      if (rest.starts_with(pair.*side)) return true;
     }
   }
   return false;
 }
+
+// Keywords whose spelling ends in a letter or "$" (see RunsIntoNext), by byte - kFirstToken.
+constexpr std::array<bool, kTokenCount> kRunsIntoNext = [] {
+  std::array<bool, kTokenCount> runs{};
+  for (std::size_t i = 0; i < kTokenCount; ++i) {
+    const char16_t last = kSpellings[i].back();
+    runs[i] = IsAsciiLetter(last) || last == u'$';
+  }
+  return runs;
+}();
 
 }  // namespace
 
@@ -155,9 +179,7 @@ std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
 }
 
 bool RunsIntoNext(std::uint8_t byte) {
-  if (byte < kFirstToken) return false;
-  const std::u16string_view spelling = kSpellings[byte - kFirstToken];
-  return IsAsciiLetter(spelling.back()) || spelling.back() == u'$';
+  return byte >= kFirstToken && kRunsIntoNext[byte - kFirstToken];
 }
 
 const std::array<TTokenSwapPair, 5>& TokenSwap() {

@@ -31,7 +31,7 @@ std::u16string IntToU16(long long value);
 // Trimming removes blanks and control characters, that is every code unit up to 32.
 // The character tests are inline: the tokenizer and the listing code call them for every
 // character.
-inline bool IsBlank(char16_t c) {
+constexpr bool IsBlank(char16_t c) {
   return c <= 32;
 }
 std::u16string_view TrimView(std::u16string_view text);
@@ -43,13 +43,13 @@ std::u16string TrimRight(std::u16string_view text);
 // lines with them); inside a string literal the bytes are plain characters.
 std::u16string_view TrimKeepingControls(std::u16string_view text);
 
-inline bool IsDigit(char16_t c) {
+constexpr bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
-inline bool IsAsciiLetter(char16_t c) {
+constexpr bool IsAsciiLetter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
-inline char16_t UpperAscii(char16_t c) {
+constexpr char16_t UpperAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
 }
 std::u16string UpperAscii(std::u16string_view text);

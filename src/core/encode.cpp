@@ -72,6 +72,11 @@ std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
   return SmallIntegerForm(static_cast<std::uint16_t>(value));
 }
 
+// The text up to its first space ("OPEN" of "OPEN #").
+std::u16string_view FirstWord(std::u16string_view text) {
+  return text.substr(0, text.find(u' '));
+}
+
 bool IsWordChar(char16_t c) {
   return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c == u'$';
 }
@@ -150,6 +155,11 @@ class TTokenizeRun {
   void TokenizeLine(std::u16string_view line);
 
   TImage Out;
+  // The words that OPEN # and CLOSE # are spelled with ("OPEN"), looked up once per run: every
+  // word that is no keyword is compared with them.
+  const std::array<std::pair<std::uint8_t, std::u16string_view>, 2> ChannelWords = {
+      {{tok::OPEN, FirstWord(TrimmedToken(tok::OPEN))},
+       {tok::CLOSE, FirstWord(TrimmedToken(tok::CLOSE))}}};
   std::u16string_view Text;  // the rest of the statement text of the current line
   std::u16string Percent;    // the "%" token, spaces dropped
   std::uint16_t LineNo = 0;
@@ -405,9 +415,8 @@ void TTokenizeRun::SaveDotCommand() {
 std::optional<std::uint8_t> TTokenizeRun::KeywordOf(std::u16string_view word) {
   if (!IsAsciiLetter(word.front())) return TryTokenize(word);  // "<>", "<=", ...
   if (WordKeyword) return WordKeyword;
-  for (const std::uint8_t keyword : {tok::OPEN, tok::CLOSE}) {
-    const std::u16string_view spelling = TrimmedToken(keyword);  // "OPEN #"
-    if (!EqualsUpper(word, spelling.substr(0, spelling.find(u' ')))) continue;
+  for (const auto& [keyword, spelledWord] : ChannelWords) {
+    if (!EqualsUpper(word, spelledWord)) continue;
     std::size_t n = 0;
     while (n < Text.size() && IsBlank(Text[n])) ++n;
     if (n == Text.size() || Text[n] != u'#') return std::nullopt;

@@ -57,10 +57,37 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix);
 
 // A signed decimal integer: an optional "+" or "-" and one or more digits, nothing else, within
 // the signed 32-bit range. Anything else gives nothing.
-std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
+//
+// Both number readers are inline: out of line, GCC returns the optional through memory in two
+// pieces that the caller reads back as one, a load that has to wait for both stores. They run
+// for every line number and literal the tokenizer meets.
+inline std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i == text.size()) return std::nullopt;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - u'0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
 
 // An unsigned decimal integer of digits only, 0 to 65535.
-std::optional<std::uint16_t> TryStrToWord(std::u16string_view text);
+inline std::optional<std::uint16_t> TryStrToWord(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  unsigned value = 0;
+  for (const char16_t c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - u'0');
+    if (value > 65535) return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
 
 // The extension of the file-name part of a path, without the dot, upper-cased (ASCII); empty
 // when the name has none.

@@ -23,15 +23,6 @@ constexpr int kMaxExponent = 126;
 constexpr long double kTwoPow31 = 2147483648.0L;
 constexpr std::uint32_t kMantissaCarry = 0x80000000u;
 constexpr std::uint8_t kSignBit = 0x80;
-constexpr std::int32_t kSmallMin = -65536;
-constexpr std::int32_t kSmallMax = 65535;
-
-TNumberBytes SignedSmallForm(std::int32_t value) {
-  const bool negative = value < 0;
-  const auto field = static_cast<std::uint32_t>(negative ? value + 65536 : value);
-  return {0x00, static_cast<std::uint8_t>(negative ? 0xFF : 0x00),
-          static_cast<std::uint8_t>(field & 0xFF), static_cast<std::uint8_t>(field >> 8), 0x00};
-}
 
 // An optional sign, digits with at most one decimal point and at least one digit, and an
 // optional exponent: "e" or "E", an optional sign and at least one digit ("8e37", "5E-3").
@@ -144,11 +135,7 @@ TNumberBytes SmallIntegerForm(std::uint16_t value) {
   return SignedSmallForm(value);
 }
 
-std::optional<TNumberBytes> EncodeNumber(std::u16string_view literal) {
-  if (const auto whole = TryStrToInt(literal);
-      whole && *whole >= kSmallMin && *whole <= kSmallMax) {
-    return SignedSmallForm(*whole);
-  }
+std::optional<TNumberBytes> EncodeOtherNumber(std::u16string_view literal) {
   const TDecimalText form = ReadDecimalText(literal);
   if (!form.Valid) return std::nullopt;
   const auto parsed = ParseDecimal(literal);
@@ -158,7 +145,7 @@ std::optional<TNumberBytes> EncodeNumber(std::u16string_view literal) {
   if (v == 0) return SmallIntegerForm(0);
   // The machine scales digits without a point by a positive power of ten in whole numbers, so
   // "5e4" keeps the small-integer form that "50000" has.
-  if (form.Exponent && !form.Point && !form.NegativeExponent && std::fabs(v) <= kSmallMax) {
+  if (form.Exponent && !form.Point && !form.NegativeExponent && std::fabs(v) <= kSmallIntegerMax) {
     return SignedSmallForm(static_cast<std::int32_t>(v));
   }
 

@@ -42,46 +42,55 @@ TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::s
   while (pos < limit) {
     const std::uint8_t b = image[pos++];
     const bool afterRunOn = std::exchange(runsOn, false);
-    if (b == kLineEnd) return {pos, false};
-    if (b == kNumberMarker) {  // the hidden value of the number whose digits stand before it
-      pos += std::min(kNumberValueBytes, limit - pos);
-    } else if (b == ':') {
-      trimRight();
-      s.push_back(u':');
-    } else if (b == ' ') {
-      // Runs of spaces shrink to one, and no space follows a colon.
-      if (s.empty() || s.back() != u':') {
+    switch (b) {
+      case kLineEnd:
+        return {pos, false};
+      case kNumberMarker:  // the hidden value of the number whose digits stand before it
+        pos += std::min(kNumberValueBytes, limit - pos);
+        break;
+      case ':':
         trimRight();
-        s.push_back(u' ');
-      }
-    } else if (b == kQuote) {
-      s.push_back(u'"');
-      while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
-        s.push_back(ToUniCode(image[pos++]));
-      }
-      if (pos < limit && image[pos] == kQuote) {
+        s.push_back(u':');
+        break;
+      case ' ':
+        // Runs of spaces shrink to one, and no space follows a colon.
+        if (s.empty() || s.back() != u':') {
+          trimRight();
+          s.push_back(u' ');
+        }
+        break;
+      case kQuote:
         s.push_back(u'"');
-        ++pos;
-      }
-      keep = s.size();
-    } else if (IsControlCode(b)) {
-      // The control and its parameter bytes stay as they are: a parameter is never a keyword.
-      s.push_back(b);
-      for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
-        if (image[pos] == kLineEnd) break;
-        s.push_back(image[pos++]);
-      }
-      keep = s.size();
-    } else {
-      // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
-      // together into one name; digits may follow it directly ("RND9").
-      if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
-      if (b < kFirstToken) {
-        s.push_back(b);  // most bytes: a character listed as it is
-      } else {
-        AddChar(s, b);
-        runsOn = RunsIntoNext(b);
-      }
+        while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
+          s.push_back(ToUniCode(image[pos++]));
+        }
+        if (pos < limit && image[pos] == kQuote) {
+          s.push_back(u'"');
+          ++pos;
+        }
+        keep = s.size();
+        break;
+      default:
+        if (IsControlCode(b)) {
+          // The control and its parameter bytes stay as they are: a parameter is never a keyword.
+          s.push_back(b);
+          for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
+            if (image[pos] == kLineEnd) break;
+            s.push_back(image[pos++]);
+          }
+          keep = s.size();
+          break;
+        }
+        // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
+        // together into one name; digits may follow it directly ("RND9").
+        if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
+        if (b < kFirstToken) {
+          s.push_back(b);  // most bytes: a character listed as it is
+        } else {
+          AddChar(s, b);
+          runsOn = RunsIntoNext(b);
+        }
+        break;
     }
     if (pos == countEnd) return {pos, false};
   }

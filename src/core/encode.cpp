@@ -478,8 +478,6 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
         IntDepth = 0;
         IntTarget = atTarget;
       }
-    } else if (StartsNumber(token)) {
-      if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else if (c == u':') {
       SaveChars(token);
       NewStatement();
@@ -509,6 +507,8 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
           KeepFrom = Out.size();
         }
       }
+    } else if (StartsNumber(token)) {  // tested after the words, which are far more common
+      if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else {
       SaveChars(token);
       IntegerSymbols(token);

@@ -17,25 +17,23 @@ constexpr std::u16string_view kProgramPrefix = u"#program ";
 constexpr std::size_t kLineHeaderSize = 4;
 constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
 
-// The text of one line body and where the line ends.
-struct TBody {
-  std::u16string Text;
+// Where a line body ends.
+struct TBodyEnd {
   std::size_t End = 0;     // one past the line's last byte
   bool Truncated = false;  // the image ended inside the line
 };
 
-// The text of a line body from `pos`. The line ends at its first 0x0D outside a number's value
-// bytes, at `limit`, or, when `countEnd` is given, right after the byte, literal or number that
-// ends exactly there: where a length field counts to zero, even without a 0x0D. A count that
-// a literal or number jumps over ends nothing; the 0x0D does. A string literal ends at its
-// closing quote, before a 0x0D or at `limit`; an unclosed one is listed without an invented
-// closing quote. Trailing blanks are trimmed before ":" and spaces, but never into a string,
-// a number or a control code and its parameters.
-TBody DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size_t limit,
-                 std::size_t countEnd) {
-  TBody body;
-  std::u16string& s = body.Text;
-  s.reserve(2 * (limit - pos) + 16);
+// The text of a line body from `pos`, into `s` (cleared first; DECODE keeps one buffer for all
+// lines). The line ends at its first 0x0D outside a number's value bytes, at `limit`, or, when
+// `countEnd` is given, right after the byte, literal or number that ends exactly there: where a
+// length field counts to zero, even without a 0x0D. A count that a literal or number jumps over
+// ends nothing; the 0x0D does. A string literal ends at its closing quote, before a 0x0D or at
+// `limit`; an unclosed one is listed without an invented closing quote. Trailing blanks are
+// trimmed before ":" and spaces, but never into a string, a number or a control code and its
+// parameters.
+TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size_t limit,
+                    std::size_t countEnd, std::u16string& s) {
+  s.clear();
   std::size_t keep = 0;  // the trims stop here
   bool runsOn = false;   // the last byte was a keyword listed without a trailing space
   const auto trimRight = [&s, &keep] {
@@ -44,54 +42,59 @@ TBody DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size
   while (pos < limit) {
     const std::uint8_t b = image[pos++];
     const bool afterRunOn = std::exchange(runsOn, false);
-    if (b == kLineEnd) {
-      body.End = pos;
-      return body;
-    }
-    if (b == kNumberMarker) {  // the hidden value of the number whose digits stand before it
-      pos += std::min(kNumberValueBytes, limit - pos);
-    } else if (b == ':') {
-      trimRight();
-      s.push_back(u':');
-    } else if (b == ' ') {
-      // Runs of spaces shrink to one, and no space follows a colon.
-      if (s.empty() || s.back() != u':') {
+    switch (b) {
+      case kLineEnd:
+        return {pos, false};
+      case kNumberMarker:  // the hidden value of the number whose digits stand before it
+        pos += std::min(kNumberValueBytes, limit - pos);
+        break;
+      case ':':
         trimRight();
-        s.push_back(u' ');
-      }
-    } else if (b == kQuote) {
-      s.push_back(u'"');
-      while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
-        s.push_back(ToUniCode(image[pos++]));
-      }
-      if (pos < limit && image[pos] == kQuote) {
+        s.push_back(u':');
+        break;
+      case ' ':
+        // Runs of spaces shrink to one, and no space follows a colon.
+        if (s.empty() || s.back() != u':') {
+          trimRight();
+          s.push_back(u' ');
+        }
+        break;
+      case kQuote:
         s.push_back(u'"');
-        ++pos;
-      }
-      keep = s.size();
-    } else if (IsControlCode(b)) {
-      // The control and its parameter bytes stay as they are: a parameter is never a keyword.
-      s.push_back(b);
-      for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
-        if (image[pos] == kLineEnd) break;
-        s.push_back(image[pos++]);
-      }
-      keep = s.size();
-    } else {
-      // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
-      // together into one name; digits may follow it directly ("RND9").
-      if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
-      const std::uint8_t token = AddChar(s, b);
-      runsOn = token != 0 && RunsIntoNext(token);
+        while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
+          s.push_back(ToUniCode(image[pos++]));
+        }
+        if (pos < limit && image[pos] == kQuote) {
+          s.push_back(u'"');
+          ++pos;
+        }
+        keep = s.size();
+        break;
+      default:
+        if (IsControlCode(b)) {
+          // The control and its parameter bytes stay as they are: a parameter is never a keyword.
+          s.push_back(b);
+          for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
+            if (image[pos] == kLineEnd) break;
+            s.push_back(image[pos++]);
+          }
+          keep = s.size();
+          break;
+        }
+        // A keyword listed without a trailing space (RND, ENDIF) and a name behind it would run
+        // together into one name; digits may follow it directly ("RND9").
+        if (afterRunOn && (IsAsciiLetter(b) || b == '_' || b == '$')) s.push_back(u' ');
+        if (b < kFirstToken) {
+          s.push_back(b);  // most bytes: a character listed as it is
+        } else {
+          AddChar(s, b);
+          runsOn = RunsIntoNext(b);
+        }
+        break;
     }
-    if (pos == countEnd) {
-      body.End = pos;
-      return body;
-    }
+    if (pos == countEnd) return {pos, false};
   }
-  body.End = pos;
-  body.Truncated = true;
-  return body;
+  return {pos, true};
 }
 
 // "%4d", one space, the statement text without its leading blanks. A control code at the
@@ -100,7 +103,9 @@ std::u16string ListingLine(std::uint16_t number, std::u16string_view body) {
   while (!body.empty() && IsBlank(body.front()) && !IsControlCode(body.front())) {
     body.remove_prefix(1);
   }
-  std::u16string line(5, u' ');
+  std::u16string line;
+  line.reserve(5 + body.size());
+  line.assign(5, u' ');
   for (std::size_t i = 4; i-- > 0 && number != 0;) {
     line[i] = static_cast<char16_t>(u'0' + number % 10);
     number = static_cast<std::uint16_t>(number / 10);
@@ -120,6 +125,7 @@ TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name,
   lines.back().append(TrimView(name));
   if (auto directive = AutoStartDirective(autoStart)) lines.push_back(std::move(*directive));
 
+  std::u16string text;  // the body of the line at hand
   std::size_t pos = 0;
   while (image.size() - pos >= kLineHeaderSize) {
     const std::uint16_t number = GetBE16(&image[pos]);
@@ -127,18 +133,17 @@ TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name,
     const std::uint16_t length = GetLE16(&image[pos + 2]);
     const std::size_t bodyStart = pos + kLineHeaderSize;
     const std::size_t declaredEnd = bodyStart + length;
-    TBody body;
+    TBodyEnd body;
     if (length > 0 && declaredEnd <= image.size() && image[declaredEnd - 1] == kLineEnd) {
       // The length field lands on a 0x0D: it wins, as machine code kept in a REM line often
       // holds 0x0D bytes of its own.
-      body = DecodeBody(image, bodyStart, declaredEnd - 1, kNoCount);
-      body.End = declaredEnd;
-      body.Truncated = false;
+      DecodeBody(image, bodyStart, declaredEnd - 1, kNoCount, text);
+      body = {declaredEnd, false};
     } else {
-      body = DecodeBody(image, bodyStart, image.size(), declaredEnd);
+      body = DecodeBody(image, bodyStart, image.size(), declaredEnd, text);
     }
-    PackTokens(body.Text);
-    lines.push_back(ListingLine(number, body.Text));
+    PackTokens(text);
+    lines.push_back(ListingLine(number, text));
     if (body.Truncated) break;
     pos = body.End;
   }

@@ -1,6 +1,7 @@
 #include "core/encode.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -23,11 +24,25 @@ constexpr std::size_t kMaxBinaryDigits = 16;
 constexpr char16_t kDirective = u'#';
 
 // A line number written with at least four digits ("%.4d"), so that the natural order sorts
-// the lines by number.
-std::u16string FourDigits(std::uint16_t number) {
-  std::u16string text = IntToU16(number);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), u'0');
-  return text;
+// the lines by number. The digits are written into `buffer`, which the result views.
+using TNumberDigits = std::array<char16_t, 5>;  // 65535 at most
+std::u16string_view FourDigits(std::uint16_t number, TNumberDigits& buffer) {
+  std::size_t first = buffer.size();
+  do {
+    buffer[--first] = static_cast<char16_t>(u'0' + number % 10);
+    number = static_cast<std::uint16_t>(number / 10);
+  } while (number != 0);
+  while (buffer.size() - first < 4) buffer[--first] = u'0';
+  return std::u16string_view(buffer.data() + first, buffer.size() - first);
+}
+
+// The line without its outer blanks, as TrimKeepingControls has them, cut in place: the line
+// keeps its buffer.
+void TrimInPlace(std::u16string& line) {
+  const std::u16string_view kept = TrimKeepingControls(line);
+  const auto start = static_cast<std::size_t>(kept.data() - line.data());
+  line.erase(start + kept.size());
+  line.erase(0, start);
 }
 
 // word == upper, ignoring the case of word's ASCII letters.
@@ -55,6 +70,11 @@ std::optional<TNumberBytes> EncodeBinary(std::u16string_view digits) {
   unsigned value = 0;
   for (const char16_t d : digits) value = value * 2 + (d - u'0');
   return SmallIntegerForm(static_cast<std::uint16_t>(value));
+}
+
+// The text up to its first space ("OPEN" of "OPEN #").
+std::u16string_view FirstWord(std::u16string_view text) {
+  return text.substr(0, text.find(u' '));
 }
 
 bool IsWordChar(char16_t c) {
@@ -135,6 +155,11 @@ class TTokenizeRun {
   void TokenizeLine(std::u16string_view line);
 
   TImage Out;
+  // The words that OPEN # and CLOSE # are spelled with ("OPEN"), looked up once per run: every
+  // word that is no keyword is compared with them.
+  const std::array<std::pair<std::uint8_t, std::u16string_view>, 2> ChannelWords = {
+      {{tok::OPEN, FirstWord(TrimmedToken(tok::OPEN))},
+       {tok::CLOSE, FirstWord(TrimmedToken(tok::CLOSE))}}};
   std::u16string_view Text;  // the rest of the statement text of the current line
   std::u16string Percent;    // the "%" token, spaces dropped
   std::uint16_t LineNo = 0;
@@ -390,9 +415,8 @@ void TTokenizeRun::SaveDotCommand() {
 std::optional<std::uint8_t> TTokenizeRun::KeywordOf(std::u16string_view word) {
   if (!IsAsciiLetter(word.front())) return TryTokenize(word);  // "<>", "<=", ...
   if (WordKeyword) return WordKeyword;
-  for (const std::uint8_t keyword : {tok::OPEN, tok::CLOSE}) {
-    const std::u16string_view spelling = TrimmedToken(keyword);  // "OPEN #"
-    if (!EqualsUpper(word, spelling.substr(0, spelling.find(u' ')))) continue;
+  for (const auto& [keyword, spelledWord] : ChannelWords) {
+    if (!EqualsUpper(word, spelledWord)) continue;
     std::size_t n = 0;
     while (n < Text.size() && IsBlank(Text[n])) ++n;
     if (n == Text.size() || Text[n] != u'#') return std::nullopt;
@@ -454,8 +478,6 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
         IntDepth = 0;
         IntTarget = atTarget;
       }
-    } else if (StartsNumber(token)) {
-      if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else if (c == u':') {
       SaveChars(token);
       NewStatement();
@@ -485,6 +507,8 @@ void TTokenizeRun::TokenizeLine(std::u16string_view line) {
           KeepFrom = Out.size();
         }
       }
+    } else if (StartsNumber(token)) {  // tested after the words, which are far more common
+      if (!SaveNumber(token, afterBIN)) throw EFailure(msg::InvalidNumberInLine(LineNo, token));
     } else {
       SaveChars(token);
       IntegerSymbols(token);
@@ -514,12 +538,16 @@ void PrepareListing(TListing& lines, TTokenizer tokenizer) {
   PrepareDirectives(lines);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::u16string s(TrimKeepingControls(lines[i]));
+    std::u16string& s = lines[i];
+    TrimInPlace(s);
     if (!s.empty() && s.front() == kDirective) continue;
     const std::size_t space = s.find(u' ');
     if (space != std::u16string::npos) {
       if (const auto number = TryStrToWord(std::u16string_view(s).substr(0, space))) {
-        s.replace(0, space, FourDigits(*number));
+        TNumberDigits buffer;
+        const std::u16string_view digits = FourDigits(*number, buffer);
+        // Most lines carry their number in this form already.
+        if (std::u16string_view(s).substr(0, space) != digits) s.replace(0, space, digits);
       }
     }
     if (tokenizer == TTokenizer::Internal) {
@@ -527,7 +555,8 @@ void PrepareListing(TListing& lines, TTokenizer tokenizer) {
     } else {
       UnpackTokens(s);
     }
-    lines[kept++] = std::move(s);
+    if (kept != i) lines[kept] = std::move(s);
+    ++kept;
   }
   lines.resize(kept);
   NaturalSort(lines);

@@ -1,7 +1,5 @@
 #include "core/keywords.h"
 
-#include <unordered_map>
-
 #include "core/text.h"
 
 namespace quorrin {
@@ -45,18 +43,70 @@ constexpr std::array<TTokenSwapPair, 5> kTokenSwap = {{
 
 // The longest trimmed spelling ("RANDOMIZE") has 9 characters; longer words are never keywords.
 constexpr std::size_t kLongestKeyword = 9;
+// Trimmed spellings start with an ASCII character.
+constexpr std::size_t kAsciiCount = 128;
 
-const std::unordered_map<std::u16string_view, std::uint8_t>& TrimmedTable() {
-  static const auto table = [] {
-    std::unordered_map<std::u16string_view, std::uint8_t> t;
-    t.reserve(kTokenCount * 2);
-    for (unsigned b = kFirstToken; b <= 0xFF; ++b) {
-      if (b == tok::BLOCK_IF) continue;  // spelled like IF, which the word stands for
-      t.emplace(TrimView(kSpellings[b - kFirstToken]), static_cast<std::uint8_t>(b));
-    }
-    return t;
-  }();
-  return table;
+// The table's spellings hold no blank but the space.
+constexpr std::u16string_view TrimSpaces(std::u16string_view s) {
+  while (!s.empty() && s.front() == u' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == u' ') s.remove_suffix(1);
+  return s;
+}
+
+// The tokenizer looks up every word it reads. Hashing each word cost more than the rest of the
+// look-up: instead the token bytes are grouped by the first character and the length of their
+// trimmed spellings, so that a word is compared with the few spellings (five at most) it could be.
+// Group g = first * kGroupsPerChar + length holds Bytes[Start[g] .. Start[g + 1]), ascending
+// (of two equal spellings the lower byte would win; the block IF is left out, the word IF stands
+// for 0xFA).
+constexpr std::size_t kGroupsPerChar = kLongestKeyword + 1;
+constexpr std::size_t kGroups = kAsciiCount * kGroupsPerChar;
+
+struct TWordIndex {
+  std::array<std::u16string_view, kTokenCount> Trimmed{};
+  std::array<std::uint8_t, kTokenCount> Bytes{};
+  std::array<std::uint8_t, kGroups + 1> Start{};
+};
+
+constexpr std::size_t GroupOf(std::u16string_view trimmed) {
+  return trimmed.front() * kGroupsPerChar + trimmed.size();
+}
+
+constexpr TWordIndex BuildWordIndex() {
+  TWordIndex index;
+  std::array<std::uint8_t, kGroups + 1> next{};
+  for (std::size_t i = 0; i < kTokenCount; ++i) {
+    index.Trimmed[i] = TrimSpaces(kSpellings[i]);
+    if (kFirstToken + i != tok::BLOCK_IF) ++next[GroupOf(index.Trimmed[i]) + 1];
+  }
+  for (std::size_t g = 1; g <= kGroups; ++g) {
+    next[g] = static_cast<std::uint8_t>(next[g] + next[g - 1]);
+  }
+  index.Start = next;
+  for (std::size_t i = 0; i < kTokenCount; ++i) {
+    if (kFirstToken + i == tok::BLOCK_IF) continue;
+    index.Bytes[next[GroupOf(index.Trimmed[i])]++] = static_cast<std::uint8_t>(kFirstToken + i);
+  }
+  return index;
+}
+
+constexpr TWordIndex kWordIndex = BuildWordIndex();
+
+constexpr bool NoSpellingLongerThan(std::size_t longest) {
+  for (const auto trimmed : kWordIndex.Trimmed) {
+    if (trimmed.size() > longest) return false;
+  }
+  return true;
+}
+static_assert(NoSpellingLongerThan(kLongestKeyword), "a longer keyword needs more groups");
+
+// word == upper, ignoring the case of word's ASCII letters.
+bool EqualsUpper(std::u16string_view word, std::u16string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (UpperAscii(word[i]) != upper[i]) return false;
+  }
+  return true;
 }
 
 // Characters after which a keyword without a leading space gets one, so that 'PRINT a' and
@@ -64,6 +114,45 @@ const std::unordered_map<std::u16string_view, std::uint8_t>& TrimmedTable() {
 bool NeedsSpaceBeforeKeyword(char16_t c) {
   return c == u'"' || c == u'$' || IsDigit(c) || IsAsciiLetter(c);
 }
+
+// Every spelling of the swap table, spaced or packed, starts with one of these letters.
+constexpr std::u16string_view kSwapInitials = u"CDGO";
+
+constexpr bool SwapSpellingsStartWithInitials() {
+  for (const auto& pair : kTokenSwap) {
+    if (kSwapInitials.find(pair.Key.front()) == std::u16string_view::npos ||
+        kSwapInitials.find(pair.Value.front()) == std::u16string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SwapSpellingsStartWithInitials());
+
+// Whether one of the swap table's spellings (the `side` of each pair) stands right after a space
+// or ":" anywhere in s, strings included. Only there can ReplaceToken replace one; nearly every
+// line holds none and is then spared the five passes, which would leave it as it is.
+bool MayReplace(std::u16string_view s, std::u16string_view TTokenSwapPair::*side) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != u' ' && s[i] != u':') continue;
+    const std::u16string_view rest = s.substr(i + 1);
+    if (kSwapInitials.find(rest.front()) == std::u16string_view::npos) continue;
+    for (const auto& pair : kTokenSwap) {
+      if (rest.starts_with(pair.*side)) return true;
+    }
+  }
+  return false;
+}
+
+// Keywords whose spelling ends in a letter or "$" (see RunsIntoNext), by byte - kFirstToken.
+constexpr std::array<bool, kTokenCount> kRunsIntoNext = [] {
+  std::array<bool, kTokenCount> runs{};
+  for (std::size_t i = 0; i < kTokenCount; ++i) {
+    const char16_t last = kSpellings[i].back();
+    runs[i] = IsAsciiLetter(last) || last == u'$';
+  }
+  return runs;
+}();
 
 }  // namespace
 
@@ -74,23 +163,23 @@ std::optional<std::u16string_view> Tokens(std::uint8_t byte) {
 
 std::u16string_view TrimmedToken(std::uint8_t byte) {
   if (byte < kFirstToken) return {};
-  return TrimView(kSpellings[byte - kFirstToken]);
+  return kWordIndex.Trimmed[byte - kFirstToken];
 }
 
 std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
   if (word.empty() || word.size() > kLongestKeyword) return std::nullopt;
-  char16_t upper[kLongestKeyword];
-  for (std::size_t i = 0; i < word.size(); ++i) upper[i] = UpperAscii(word[i]);
-  const auto& table = TrimmedTable();
-  const auto it = table.find(std::u16string_view(upper, word.size()));
-  if (it == table.end()) return std::nullopt;
-  return it->second;
+  const char16_t first = UpperAscii(word.front());
+  if (first >= kAsciiCount) return std::nullopt;
+  const std::size_t group = first * kGroupsPerChar + word.size();
+  for (std::size_t i = kWordIndex.Start[group]; i < kWordIndex.Start[group + 1]; ++i) {
+    const std::uint8_t b = kWordIndex.Bytes[i];
+    if (EqualsUpper(word, kWordIndex.Trimmed[b - kFirstToken])) return b;
+  }
+  return std::nullopt;
 }
 
 bool RunsIntoNext(std::uint8_t byte) {
-  if (byte < kFirstToken) return false;
-  const std::u16string_view spelling = kSpellings[byte - kFirstToken];
-  return IsAsciiLetter(spelling.back()) || spelling.back() == u'$';
+  return byte >= kFirstToken && kRunsIntoNext[byte - kFirstToken];
 }
 
 const std::array<TTokenSwapPair, 5>& TokenSwap() {
@@ -155,10 +244,12 @@ void UnpackToken(std::u16string& s, const TTokenSwapPair& pair) {
 }
 
 void PackTokens(std::u16string& s) {
+  if (!MayReplace(s, &TTokenSwapPair::Key)) return;
   for (const auto& pair : kTokenSwap) PackToken(s, pair);
 }
 
 void UnpackTokens(std::u16string& s) {
+  if (!MayReplace(s, &TTokenSwapPair::Value)) return;
   for (const auto& pair : kTokenSwap) UnpackToken(s, pair);
 }
 

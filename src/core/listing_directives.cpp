@@ -53,6 +53,12 @@ std::u16string NumberField(std::uint16_t number) {
   return text;
 }
 
+// The refusal of a program line whose first word (`word`, of the trimmed `text`) is no integer.
+std::string NoNumberMessage(std::u16string_view text, std::u16string_view word, unsigned ordinal) {
+  return word.size() == text.size() ? msg::NoLineNumberInSource(ordinal)
+                                    : msg::InvalidLineNumberInSource(word, ordinal);
+}
+
 }  // namespace
 
 std::uint16_t TListingDirectives::HeaderAutoStart() const {
@@ -77,7 +83,10 @@ TListingDirectives ReadDirectives(const TListing& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::u16string_view text = TrimView(lines[i]);
     const auto ordinal = static_cast<unsigned>(i + 1);
-    if (text.empty()) continue;
+    if (text.empty()) {
+      directives.BlankLines = true;
+      continue;
+    }
 
     if (text.front() == kDirectiveMark) {
       if (IsDirective(text, kAutoStart)) {
@@ -127,6 +136,8 @@ TListingDirectives ReadDirectives(const TListing& lines) {
         word = word.substr(0, digits);
       }
       const auto own = TryStrToInt(word);
+      if (!own && !directives.FirstRefusal)
+        directives.FirstRefusal = NoNumberMessage(text, word, ordinal);
       if (!own || *own < 1 || *own > kMaxLineNumber) continue;
       number = static_cast<std::uint16_t>(*own);
     }
@@ -152,24 +163,15 @@ void ApplyDirectives(TListing& lines, const TListingDirectives& directives) {
 }
 
 std::uint16_t PrepareDirectives(TListing& lines) {
+  // ReadDirectives has looked at every line already: which are blank, and which program line is
+  // the first without a number (ApplyDirectives numbers only lines that have none of their own,
+  // and splits a run-together number off where ReadDirectives read it).
   const TListingDirectives directives = ReadDirectives(lines);
   ApplyDirectives(lines, directives);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::u16string_view text = TrimView(lines[i]);
-    if (text.empty()) continue;
-    if (text.front() != kDirectiveMark) {
-      const std::u16string_view word = NumberWord(text);
-      if (!TryStrToInt(word)) {
-        const auto ordinal = static_cast<unsigned>(i + 1);
-        throw EFailure(word.size() == text.size() ? msg::NoLineNumberInSource(ordinal)
-                                                  : msg::InvalidLineNumberInSource(word, ordinal));
-      }
-    }
-    if (kept != i) lines[kept] = std::move(lines[i]);
-    ++kept;
+  if (directives.FirstRefusal) throw EFailure(*directives.FirstRefusal);
+  if (directives.BlankLines) {
+    std::erase_if(lines, [](const std::u16string& line) { return TrimView(line).empty(); });
   }
-  lines.resize(kept);
   return directives.HeaderAutoStart();
 }
 

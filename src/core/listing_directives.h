@@ -50,6 +50,10 @@ struct TListingDirectives {
     std::size_t Digits;
   };
   std::vector<TRunTogether> RunTogether;
+  // For PrepareDirectives, read in the same pass: whether any line is blank, and the message for
+  // the first program line whose first word is no integer at all.
+  bool BlankLines = false;
+  std::optional<std::string> FirstRefusal;
 
   // Whether ApplyDirectives changes any line.
   bool ChangesLines() const { return !Numbered.empty() || !RunTogether.empty(); }

@@ -136,10 +136,6 @@ std::u16string IntToU16(long long value) {
   return Ascii(std::to_string(value));
 }
 
-bool IsBlank(char16_t c) {
-  return c <= 32;
-}
-
 std::u16string_view TrimView(std::u16string_view text) {
   size_t first = 0;
   size_t last = text.size();
@@ -191,18 +187,6 @@ std::u16string TrimRight(std::u16string_view text) {
   return std::u16string(text.substr(0, last));
 }
 
-bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
-}
-
-bool IsAsciiLetter(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-char16_t UpperAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? c - 32 : c;
-}
-
 std::u16string UpperAscii(std::u16string_view text) {
   std::u16string out(text);
   for (auto& c : out) c = UpperAscii(c);
@@ -211,33 +195,6 @@ std::u16string UpperAscii(std::u16string_view text) {
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  if (i == text.size()) return std::nullopt;
-  long long value = 0;
-  for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
-    value = value * 10 + (text[i] - u'0');
-    if (value > 2147483648LL) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > 2147483647LL) return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
-
-std::optional<std::uint16_t> TryStrToWord(std::u16string_view text) {
-  if (text.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (char16_t c : text) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - u'0');
-    if (value > 65535) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
 }
 
 namespace {

@@ -29,7 +29,11 @@ std::u16string Ascii(std::string_view text);
 std::u16string IntToU16(long long value);
 
 // Trimming removes blanks and control characters, that is every code unit up to 32.
-bool IsBlank(char16_t c);
+// The character tests are inline: the tokenizer and the listing code call them for every
+// character.
+constexpr bool IsBlank(char16_t c) {
+  return c <= 32;
+}
 std::u16string_view TrimView(std::u16string_view text);
 std::u16string Trim(std::u16string_view text);
 std::u16string TrimLeft(std::u16string_view text);
@@ -39,18 +43,51 @@ std::u16string TrimRight(std::u16string_view text);
 // lines with them); inside a string literal the bytes are plain characters.
 std::u16string_view TrimKeepingControls(std::u16string_view text);
 
-bool IsDigit(char16_t c);
-bool IsAsciiLetter(char16_t c);
-char16_t UpperAscii(char16_t c);
+constexpr bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+constexpr bool IsAsciiLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+constexpr char16_t UpperAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
 std::u16string UpperAscii(std::u16string_view text);
 bool StartsWith(std::u16string_view text, std::u16string_view prefix);
 
 // A signed decimal integer: an optional "+" or "-" and one or more digits, nothing else, within
 // the signed 32-bit range. Anything else gives nothing.
-std::optional<std::int32_t> TryStrToInt(std::u16string_view text);
+//
+// Both number readers are inline: out of line, GCC returns the optional through memory in two
+// pieces that the caller reads back as one, a load that has to wait for both stores. They run
+// for every line number and literal the tokenizer meets.
+inline std::optional<std::int32_t> TryStrToInt(std::u16string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (i == text.size()) return std::nullopt;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    value = value * 10 + (text[i] - u'0');
+    if (value > 2147483648LL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
 
 // An unsigned decimal integer of digits only, 0 to 65535.
-std::optional<std::uint16_t> TryStrToWord(std::u16string_view text);
+inline std::optional<std::uint16_t> TryStrToWord(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  unsigned value = 0;
+  for (const char16_t c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - u'0');
+    if (value > 65535) return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
 
 // The extension of the file-name part of a path, without the dot, upper-cased (ASCII); empty
 // when the name has none.

@@ -124,6 +124,11 @@ TEST(ListingDirectives, MalformedDirectivesAndUnnumberedLinesNameTheirLine) {
       {{u"10 CLS", u"======="}, "No Line Number found in source line 2"},
       // A hexadecimal number is a line number to the renumbering engine, not to the tokenizer.
       {{u"0x10 CLS"}, "Invalid Line Number (0x10) found in source line 1"},
+      // The first line without a number is named; every directive is read before that.
+      {{u"10 CLS", u"x CLS", u"y CLS"}, "Invalid Line Number (x) found in source line 2"},
+      {{u"x CLS", u"#autoline 0"},
+       "Invalid #autoline numbers (0) found in source line 2" + autoLineExpected},
+      {{u"99999999999PRINT 1"}, "Invalid Line Number (99999999999) found in source line 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.In), c.Message) << Show(c.In);
 }

@@ -21,10 +21,20 @@ TEST(NaturalOrderTest, Comparison) {
       {u"10", u"10 A", true, false},
       {u"99999999999999999999", u"100000000000000000000", false, true},  // beyond 20 digits
       {u"", u"", false, false},
+      // The comparison reads the numbers that start two lines as values before the rest.
+      {u"0 A", u"00 A", false, false},
+      {u"0 B", u"1 A", true, false},
+      {u"10", u"A", true, false},  // a digit field sorts before a letter
+      {u"10 x10", u"10 x2", false, true},
+      {u"12345678901234567890 B", u"123456789012345678901 A", false, true},    // a second field
+      {u"1000000000000000000000 A", u"100000000000000000000 5", false, true},  // its third field
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NaturalLess(c.A, c.B), c.Less) << Utf16ToUtf8(c.A) << " < " << Utf16ToUtf8(c.B);
     EXPECT_EQ(NaturalLess(c.B, c.A), c.Greater) << Utf16ToUtf8(c.B) << " < " << Utf16ToUtf8(c.A);
+    // The comparison and the keys agree.
+    EXPECT_EQ(NaturalLess(c.A, c.B), NaturalSortKey(c.A) < NaturalSortKey(c.B))
+        << Utf16ToUtf8(c.A) << " < " << Utf16ToUtf8(c.B);
   }
 }
 

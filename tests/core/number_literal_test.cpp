@@ -67,6 +67,36 @@ TEST(NumberLiteralTest, WorkedValues) {
   }
 }
 
+// Literals of up to 19 significant digits scaled by at most 10^27 are converted in one exact
+// step; the others by the full decimal conversion. Both must give the same bytes: these rows
+// stand on both sides of each limit, with the bytes of the full conversion.
+TEST(NumberLiteralTest, ShortAndLongConversionsAgree) {
+  const struct {
+    const char* Literal;
+    const char* Bytes;
+  } cases[] = {
+      {"0.05", "7C 4C CC CC CD"},
+      {"-0.05", "7C CC CC CC CD"},
+      {"3.14159", "82 49 0F CF 81"},
+      {"1234567890123456789e-27", "63 29 AD 7E FB"},
+      {"1234567890123456789e-28", "60 07 BD FF 2F"},
+      {"12345678901234567891e-10", "9F 13 2C 05 A4"},
+      {"0.1234567890123456789", "7D 7C D6 E9 BA"},
+      {"0.12345678901234567891", "7D 7C D6 E9 BA"},
+      {"1e27", "DA 4E CB 8F 28"},
+      {"1e28", "DE 01 3F 39 79"},
+      {"0.000000000000000000000000001", "27 1E 74 D1 B8"},
+      {"0.0000000000000000000000000001", "23 7D 87 B5 F3"},
+      {"9999999999999999999.5", "C0 0A C7 23 05"},
+      {"2.5e-3", "78 23 D7 0A 3D"},
+      {"4.5e4", "90 2F C8 00 00"},
+      {"000000000000000000000000.75", "80 40 00 00 00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hex(EncodeNumber(Ascii(c.Literal))), c.Bytes) << c.Literal;
+  }
+}
+
 TEST(NumberLiteralTest, ExponentRange) {
   // 2^-128 is the smallest value with an exponent byte; half of it would need exponent byte 0.
   const std::string twoPowMinus128 =

@@ -33,7 +33,7 @@
 #include "core/tape.h"
 #include "core/text.h"
 #include "core/txt_file.h"
-#include "test_paths.h"
+#include "support/corpus.h"
 
 namespace quorrin {
 namespace {
@@ -195,13 +195,6 @@ TDigests FromListing(const std::string& key, const TListing& listing) {
   return {listed.Value(), tokenized.Value(), variants.Value()};
 }
 
-std::vector<fs::path> CorpusFiles(const char* folder) {
-  std::vector<fs::path> files;
-  const fs::path dir = fs::path(QUORRIN_CORPUS_DIR) / folder;
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -209,7 +202,7 @@ std::vector<fs::path> CorpusFiles(const char* folder) {
 // Every input of the corpus and its digests, computed now.
 std::map<std::string, TDigests> ComputeAll() {
   std::map<std::string, TDigests> all;
-  for (const auto& path : CorpusFiles("bas")) {
+  for (const auto& path : testutil::CorpusFiles("bas", "BAS")) {
     const std::string key = "bas/" + path.filename().string();
     const auto bytes = ReadFileBytes(path.string());
     TBasContent content;
@@ -224,7 +217,7 @@ std::map<std::string, TDigests> ComputeAll() {
     all[key] =
         FromImage(key, content.Image, Utf8ToUtf16(path.stem().string()), content.Info.AutoStart);
   }
-  for (const auto& path : CorpusFiles("tap")) {
+  for (const auto& path : testutil::CorpusFiles("tap", "TAP")) {
     const auto bytes = ReadFileBytes(path.string());
     const auto programs = ScanTape(bytes);
     for (std::size_t i = 0; i < programs.size(); ++i) {
@@ -233,7 +226,7 @@ std::map<std::string, TDigests> ComputeAll() {
       all[key] = FromImage(key, image, programs[i].Name, programs[i].Info.AutoStart);
     }
   }
-  for (const auto& path : CorpusFiles("txt")) {
+  for (const auto& path : testutil::CorpusFiles("txt", "TXT")) {
     const std::string key = "txt/" + path.filename().string();
     all[key] = FromListing(key, ParseTXT(ReadFileBytes(path.string())));
   }
@@ -442,7 +435,7 @@ const std::map<std::string, TDigests> kPinned = {
 };
 
 TEST(CodecPinnedOutput, EveryCorpusProgramGivesThePinnedBytes) {
-  if (!fs::is_directory(QUORRIN_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
+  if (!testutil::HaveCorpus()) GTEST_SKIP() << "no corpus at " << QUORRIN_CORPUS_DIR;
   const auto all = ComputeAll();
   ASSERT_GT(all.size(), 150u);  // the corpus was found and read
 

@@ -1,10 +1,10 @@
-// --tokenizer external: the web service through the network layer. The only file of quorrin-cli
-// that uses the network; a build without it (QUORRIN_WITH_NETWORK=OFF) takes
-// external_tokenizer_none.cpp instead.
+// The network module of quorrin-cli (network_module.h): --tokenizer external through the network
+// layer. The only source of quorrin-cli that uses the network; the program itself never links it.
+
+#include "cli/network_module.h"
 
 #include <memory>
 
-#include "cli/commands.h"
 #include "core/errors.h"
 #include "net/tokenizer_client.h"
 
@@ -45,8 +45,6 @@ struct TExternal {
   TListing Lines;
 };
 
-}  // namespace
-
 TExternalTokenizer ExternalTokenizer(const std::string& url, std::ostream& err,
                                      const TListing& editorLines) {
   auto external =
@@ -59,4 +57,14 @@ TExternalTokenizer ExternalTokenizer(const std::string& url, std::ostream& err,
   };
 }
 
+}  // namespace
+
 }  // namespace quorrin::cli
+
+// The one symbol the module exports (everything else in it is hidden at link time).
+extern "C" __attribute__((visibility("default"))) const quorrin::cli::TNetworkModule*
+QuorrinCliNetwork() {
+  static const quorrin::cli::TNetworkModule module{quorrin::cli::kNetworkInterface, QUORRIN_VERSION,
+                                                   &quorrin::cli::ExternalTokenizer};
+  return &module;
+}

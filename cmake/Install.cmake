@@ -44,6 +44,9 @@ install(FILES ${QUORRIN_PACKAGING_DIR}/quorrin-cli.bash-completion
 # The manual pages carry the version and are installed compressed, as man(1) reads them.
 find_program(QUORRIN_GZIP gzip REQUIRED)
 set(QUORRIN_MANUAL_PAGES quorrin-cli)
+if(NOT QUORRIN_NETWORK_MODULE_DIR)  # a build without the network: where the module would be
+  set(QUORRIN_NETWORK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/quorrin)
+endif()
 if(TARGET Quorrin)
   list(APPEND QUORRIN_MANUAL_PAGES Quorrin)
 endif()

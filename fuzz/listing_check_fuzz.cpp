@@ -1,7 +1,7 @@
 // Checking a listing on arbitrary text: the check goes on past every refused line and still
 // agrees with ENCODE, which stops at the first: no fault where ENCODE takes the listing, and
 // ENCODE's message among the faults where it does not; the faults in listing order, each naming
-// a line of the listing.
+// a line of the listing, a fault of the whole program last.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<TListingFault> faults = CheckListing(lines);
   for (std::size_t i = 0; i < faults.size(); ++i) {
     if (faults[i].Line > lines.size() || faults[i].Message.empty()) __builtin_trap();
-    if (i > 0 && faults[i].Line < faults[i - 1].Line) __builtin_trap();
+    // In listing order; a fault of the whole program (line 0) only last.
+    if (faults[i].Line == 0 && i + 1 != faults.size()) __builtin_trap();
+    if (i > 0 && faults[i].Line != 0 && faults[i].Line < faults[i - 1].Line) __builtin_trap();
   }
   try {
     ENCODE(lines);

@@ -41,12 +41,14 @@ std::vector<TListingFault> CheckListing(const TListing& lines) {
   std::stable_sort(faults.begin(), faults.end(),
                    [](const TListingFault& a, const TListingFault& b) { return a.Line < b.Line; });
 
-  if (faults.empty()) {
-    try {
-      ENCODE(lines);
-    } catch (const EFailure& e) {
-      faults.push_back({0, e.what()});
-    }
+  // The whole listing once more, for what only the whole shows; its message, when no line gave
+  // it already, goes last.
+  try {
+    ENCODE(lines);
+  } catch (const EFailure& e) {
+    const bool named = std::any_of(faults.begin(), faults.end(),
+                                   [&](const TListingFault& f) { return f.Message == e.what(); });
+    if (!named) faults.push_back({0, e.what()});
   }
   return faults;
 }

@@ -17,9 +17,11 @@ struct TListingFault {
 
 // Runs the listing's preparation and the internal tokenizer over it the way ENCODE does, but
 // goes on past a refused line: the directive lines are read reporting each wrong one (see
-// ReadDirectives), then every program line is prepared and tokenized on its own. When no line
-// is refused, the whole listing is tokenized once more, for what only the whole shows. The
-// faults come in listing order; none means ENCODE takes the listing.
+// ReadDirectives), then every program line is prepared and tokenized on its own. The whole
+// listing is tokenized once more, for what only the whole shows: when ENCODE refuses it with a
+// message that no line gave, that fault comes last, with Line 0. So no fault means that ENCODE
+// takes the listing, and ENCODE's message is always among the faults; the others come in
+// listing order.
 std::vector<TListingFault> CheckListing(const TListing& lines);
 
 }  // namespace quorrin

@@ -70,7 +70,9 @@ TEST(ListingCheck, GoesOnPastEveryKindOfRefusedLine) {
       {u"#autoline 9990,5", u"PRINT 1", u"PRINT 2", u"PRINT 3", u"PRINT 4"},  // 9990 ... 10005
       {u"  10 PRINT 1", u"  20 PRINT 1e999"},
       {u"  10 PRINT 1", u"20x PRINT 2"},
-      {u"  10 PRINT BIN", u"  20 11111111111111111"},  // the program as a whole decides
+      // The program as a whole decides, also beside a refused line (found by the fuzz target).
+      {u"  10 PRINT BIN", u"  20 11111111111111111"},
+      {u"  10 PRINT BIN", u"  20 11111111111111111", u"  70000 CLS"},
       {u"#program fine", u"  10 PRINT 1", u"", u"# a note", u"20PRINT 2"},
   };
   for (std::size_t i = 0; i < listings.size(); ++i) {

@@ -1,11 +1,19 @@
-# `cmake --install`: the programs into bin; on Linux also the user guide, the desktop entry with
-# the file types it opens, the icon, the manual page of quorrin-cli and its bash completion, in
-# the places the freedesktop.org and Debian conventions give them under the prefix.
+# `cmake --install`: the programs into bin, the network module of quorrin-cli below lib; on Linux
+# also the user guide, the desktop entry with the file types it opens, the icon, the manual page
+# of quorrin-cli and its bash completion, in the places the freedesktop.org and Debian
+# conventions give them under the prefix.
 include(GNUInstallDirs)
 
 install(TARGETS quorrin-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET Quorrin)
+if(NOT QUORRIN_CORE_ONLY)
   install(TARGETS Quorrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The network half of quorrin-cli (src/cli/network_module.h): a private module in a folder of
+# the program's own, where quorrin-cli looks for it relative to itself; no library for others
+# (no SONAME, not on the linker's path), and not executable.
+if(QUORRIN_WITH_NETWORK)
+  install(TARGETS quorrin_cli_network LIBRARY DESTINATION ${QUORRIN_NETWORK_MODULE_DIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
 if(WIN32)
@@ -36,7 +44,10 @@ install(FILES ${QUORRIN_PACKAGING_DIR}/quorrin-cli.bash-completion
 # The manual pages carry the version and are installed compressed, as man(1) reads them.
 find_program(QUORRIN_GZIP gzip REQUIRED)
 set(QUORRIN_MANUAL_PAGES quorrin-cli)
-if(TARGET Quorrin)
+if(NOT QUORRIN_NETWORK_MODULE_DIR)  # a build without the network: where the module would be
+  set(QUORRIN_NETWORK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/quorrin)
+endif()
+if(NOT QUORRIN_CORE_ONLY)
   list(APPEND QUORRIN_MANUAL_PAGES Quorrin)
 endif()
 foreach(page ${QUORRIN_MANUAL_PAGES})

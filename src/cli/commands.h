@@ -4,11 +4,12 @@
 // its exceptions into the exit status.
 
 #include <CLI/CLI.hpp>
-
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/program_files.h"
 
@@ -18,7 +19,11 @@ namespace quorrin::cli {
 struct TCliContext {
   std::ostream& Out;
   std::ostream& Err;
-  char16_t DecimalSeparator = u'.';  // of the user's locale, for the "Kb" sizes
+  // Standard input whole, for a SOURCE "-"; EFailure when it cannot be read.
+  std::function<std::vector<std::uint8_t>()> ReadInput;
+  // The decimal separator of the user's locale, for the "Kb" sizes; asked only when a size is
+  // shown, since reading the locale costs a run every time.
+  std::function<char16_t()> DecimalSeparator;
 };
 
 struct TCommand {
@@ -38,8 +43,31 @@ TCommand AddProgramsCommand(CLI::App& app, const TCliContext& ctx);
 TCommand AddConvertCommand(CLI::App& app, const TCliContext& ctx);
 // Defined in renumber_command.cpp.
 TCommand AddRenumberCommand(CLI::App& app, const TCliContext& ctx);
+TCommand AddCheckCommand(CLI::App& app, const TCliContext& ctx);
 
 // Shared by the commands.
+
+// Where a command reads or writes a program: a file, whose extension says what it holds, or "-",
+// standard input (a SOURCE) or standard output (a TARGET), whose data --format names.
+struct TPlace {
+  std::string Path;
+  TFileKind Format = TFileKind::Other;  // for "-": what the data is, from --format
+
+  bool IsStream() const { return Path == "-"; }
+  // How messages name a SOURCE: its path, or "<stdin>".
+  std::string Name() const { return IsStream() ? "<stdin>" : Path; }
+};
+
+// The --format option of the commands that read or write a program.
+void AddFormatOption(CLI::App& sub, std::vector<std::string>& formats);
+// Gives each "-" among `places` (SOURCE first, then TARGET) its format: one --format serves
+// every "-", two are the source's and the target's. EUsage when a "-" has none, or a --format
+// has no "-" to describe. A TARGET not given has an empty Path.
+void UseFormats(const std::vector<std::string>& formats, std::initializer_list<TPlace*> places);
+
+// The program's name where it has no file name of its own to give: the file's name without
+// folder and extension, or for standard input the tape program's name, else "stdin".
+std::u16string ProgramName(const TPlace& source, const TLoadedProgram& loaded);
 
 // The --program option: 1-based number of a tape's BASIC program, 0 when not given.
 CLI::Option* AddProgramOption(CLI::App& sub, int& program);
@@ -69,14 +97,16 @@ struct TTargetOptions {
 };
 void AddTargetOptions(CLI::App& sub, TTargetOptions& target);
 
-// Writes the program as the window's Save does, by the target's extension. An existing .TAP
-// without --tap-exists, and a listing with no program lines, fail with their messages.
-void SaveTarget(const std::string& path, const TProgramToSave& program,
-                const TTargetOptions& target, const TCliContext& ctx);
+// Writes the program as the window's Save does, by the target's extension; to standard output
+// the same bytes as a new file of the target's format, a tape's program named `name`. An
+// existing .TAP without --tap-exists, and a listing with no program lines, fail with their
+// messages.
+void SaveTarget(const TPlace& place, const TProgramToSave& program, const TTargetOptions& target,
+                const TCliContext& ctx, std::u16string_view name);
 
-// Loads a source by its extension. For a tape, `program` picks the program (0: the tape must
-// hold exactly one); EUsage when it does not fit the tape.
-TLoadedProgram LoadSource(const std::string& path, int program, const TCliContext& ctx);
+// Loads a source by its extension, or standard input by its format. For a tape, `program` picks
+// the program (0: the tape must hold exactly one); EUsage when it does not fit the tape.
+TLoadedProgram LoadSource(const TPlace& place, int program, const TCliContext& ctx);
 
 // Each line in UTF-8, ended by LF.
 void PrintLines(std::ostream& out, const TListing& lines);

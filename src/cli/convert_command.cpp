@@ -7,13 +7,15 @@ namespace quorrin::cli {
 namespace {
 
 struct TOptions {
-  std::string Source;
-  std::string Target;
+  TPlace Source;
+  TPlace Target;
   int Program = 0;
+  std::vector<std::string> Formats;
   TTargetOptions Output;
 };
 
-void Convert(const TOptions& opts, const TCliContext& ctx) {
+void Convert(TOptions& opts, const TCliContext& ctx) {
+  UseFormats(opts.Formats, {&opts.Source, &opts.Target});
   const TLoadedProgram source = LoadSource(opts.Source, opts.Program, ctx);
 
   TProgramToSave program;
@@ -21,7 +23,7 @@ void Convert(const TOptions& opts, const TCliContext& ctx) {
   program.Info = source.Info;
   program.Version = source.Header.value_or(THeaderVersion{});
   program.Lines = source.Lines;
-  SaveTarget(opts.Target, program, opts.Output, ctx);
+  SaveTarget(opts.Target, program, opts.Output, ctx, ProgramName(opts.Source, source));
 }
 
 }  // namespace
@@ -30,9 +32,12 @@ TCommand AddConvertCommand(CLI::App& app, const TCliContext& ctx) {
   auto opts = std::make_shared<TOptions>();
   CLI::App* sub = app.add_subcommand(
       "convert", "Write a program to a .BAS, .TAP or text file, chosen by the target's extension");
-  sub->add_option("SOURCE", opts->Source, "The program file to read")->required();
-  sub->add_option("TARGET", opts->Target, "The file to write")->required();
+  sub->add_option("SOURCE", opts->Source.Path, "The program file to read, or - for standard input")
+      ->required();
+  sub->add_option("TARGET", opts->Target.Path, "The file to write, or - for standard output")
+      ->required();
   AddProgramOption(*sub, opts->Program);
+  AddFormatOption(*sub, opts->Formats);
   AddTargetOptions(*sub, opts->Output);
   return {sub, [opts, &ctx] { Convert(*opts, ctx); }};
 }

@@ -1,62 +1,51 @@
-// --tokenizer external: the web service through the network layer. The only file of quorrin-cli
-// that uses the network; a build without it (QUORRIN_WITH_NETWORK=OFF) takes
-// external_tokenizer_none.cpp instead.
-
-#include <memory>
+// --tokenizer external: the web service, through the network module of quorrin-cli
+// (network_module.h), loaded here the first time a command needs it. A build without the
+// network (QUORRIN_WITH_NETWORK=OFF) has no module and takes external_tokenizer_none.cpp instead.
 
 #include "cli/commands.h"
+#include "cli/network_module.h"
 #include "core/errors.h"
-#include "net/tokenizer_client.h"
+#include "core/messages.h"
+#include "platform/files.h"
+#include "platform/module.h"
+#include "platform/system.h"
 
 namespace quorrin::cli {
 
 namespace {
 
-// The service's notices as lines on standard error; there is no caret to move.
-class TStderrUI : public net::TTokenizerUI {
- public:
-  explicit TStderrUI(std::ostream& err) : err_(err) {}
-  void ErrorMsg(const std::string& text) override { Print(text); }
-  void SetErrMsg(const std::string& text) override {
-    if (!text.empty()) Print(text);
+// The module's file, relative to the folder of quorrin-cli and without its suffix: the same
+// place in the build tree and under the installation prefix ("../lib/quorrin/...").
+constexpr const char* kModulePath = QUORRIN_NETWORK_MODULE;
+
+const TNetworkModule& NetworkModule() {
+  static const TNetworkModule* loaded = nullptr;
+  if (loaded != nullptr) return *loaded;
+
+  const std::string executable = platform::ExecutablePath();
+  const std::string path =
+      platform::Utf8Of((platform::PathOf(executable).parent_path() /
+                        platform::PathOf(kModulePath + std::string(platform::ModuleSuffix())))
+                           .lexically_normal());
+  std::string error;
+  const auto entry = reinterpret_cast<TNetworkModuleEntry>(
+      platform::LoadModuleFunction(path, kNetworkModuleEntry, error));
+  if (entry == nullptr) throw EFailure(msg::NetworkModuleNotLoaded(error));
+  const TNetworkModule* module = entry();
+  if (module == nullptr || module->Interface != kNetworkInterface || module->Version == nullptr ||
+      std::string(module->Version) != QUORRIN_VERSION || module->ExternalTokenizer == nullptr) {
+    throw EFailure(
+        msg::NetworkModuleNotLoaded(msg::NetworkModuleOfOtherBuild(path, QUORRIN_VERSION)));
   }
-  void PutCaret(const net::TCaretPlace&) override {}
-
- private:
-  // CR LF line breaks become LF; one line break at the end.
-  void Print(const std::string& text) {
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-      lines += text[i];
-    }
-    while (!lines.empty() && lines.back() == '\n') lines.pop_back();
-    err_ << lines << '\n';
-  }
-
-  std::ostream& err_;
-};
-
-struct TExternal {
-  TExternal(const std::string& url, std::ostream& err, const TListing& lines)
-      : Client(url), UI(err), Lines(lines) {}
-  net::TTokenizerClient Client;
-  TStderrUI UI;
-  TListing Lines;
-};
+  loaded = module;
+  return *loaded;
+}
 
 }  // namespace
 
 TExternalTokenizer ExternalTokenizer(const std::string& url, std::ostream& err,
                                      const TListing& editorLines) {
-  auto external =
-      std::make_shared<TExternal>(url.empty() ? net::TokenizerURL() : url, err, editorLines);
-  return [external](const TListing& prepared) {
-    TImage image = external->Client.Tokenize(prepared, external->Lines, external->UI);
-    // The service failed and said so: nothing more to report.
-    if (image.empty() && !prepared.empty()) throw EAbort();
-    return image;
-  };
+  return NetworkModule().ExternalTokenizer(url, err, editorLines);
 }
 
 }  // namespace quorrin::cli

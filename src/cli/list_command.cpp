@@ -6,14 +6,20 @@ namespace quorrin::cli {
 
 TCommand AddListCommand(CLI::App& app, const TCliContext& ctx) {
   struct TOptions {
-    std::string Source;
+    TPlace Source;
     int Program = 0;
+    std::vector<std::string> Formats;
   };
   auto opts = std::make_shared<TOptions>();
   CLI::App* sub = app.add_subcommand("list", "Print the listing of a .BAS, .TAP or .TXT file");
-  sub->add_option("SOURCE", opts->Source, "The program file")->required();
+  sub->add_option("SOURCE", opts->Source.Path, "The program file, or - for standard input")
+      ->required();
   AddProgramOption(*sub, opts->Program);
-  return {sub, [opts, &ctx] { PrintLines(ctx.Out, LoadSource(opts->Source, opts->Program, ctx).Lines); }};
+  AddFormatOption(*sub, opts->Formats);
+  return {sub, [opts, &ctx] {
+            UseFormats(opts->Formats, {&opts->Source});
+            PrintLines(ctx.Out, LoadSource(opts->Source, opts->Program, ctx).Lines);
+          }};
 }
 
 }  // namespace quorrin::cli

@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   quorrin::platform::UseUtf8Output();
   return quorrin::cli::Run(quorrin::platform::CommandLineArguments(argc, argv), std::cout,
-                           std::cerr);
+                           std::cerr, quorrin::cli::ReadStandardInput);
 }

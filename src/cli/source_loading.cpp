@@ -1,6 +1,7 @@
 #include <cstddef>
 
 #include "cli/commands.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/tape_selection.h"
 #include "core/text.h"
@@ -12,14 +13,14 @@ CLI::Option* AddProgramOption(CLI::App& sub, int& program) {
       ->check(CLI::PositiveNumber);
 }
 
-TLoadedProgram LoadSource(const std::string& path, int program, const TCliContext& ctx) {
+TLoadedProgram LoadSource(const TPlace& place, int program, const TCliContext& ctx) {
   bool asked = false;
   auto choose = [&](const std::vector<TTapeProgram>& programs) -> std::size_t {
     asked = true;
     if (program == 0) {
       std::vector<std::u16string> choices;
       for (std::size_t i = 0; i < programs.size(); ++i) {
-        choices.push_back(SelectionText(i + 1, programs[i], ctx.DecimalSeparator));
+        choices.push_back(SelectionText(i + 1, programs[i], ctx.DecimalSeparator()));
       }
       throw EUsage(msg::ChooseTapeProgram(choices));
     }
@@ -28,7 +29,9 @@ TLoadedProgram LoadSource(const std::string& path, int program, const TCliContex
     }
     return static_cast<std::size_t>(program);
   };
-  TLoadedProgram loaded = LoadProgram(path, choose);
+  TLoadedProgram loaded = place.IsStream()
+                              ? ParseProgram(ctx.ReadInput(), place.Format, u"stdin", choose)
+                              : LoadProgram(place.Path, choose);
   // A tape with one program is loaded without asking; a --program past it is still wrong.
   if (loaded.Kind == TFileKind::TAP && !asked && program > 1) {
     throw EUsage(msg::TapeProgramOutOfRange(program, 1));

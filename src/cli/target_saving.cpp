@@ -12,8 +12,8 @@ void AddTargetOptions(CLI::App& sub, TTargetOptions& target) {
   AddTokenizerOptions(sub, target.Tokenizer);
 }
 
-void SaveTarget(const std::string& path, const TProgramToSave& program,
-                const TTargetOptions& target, const TCliContext& ctx) {
+void SaveTarget(const TPlace& place, const TProgramToSave& program, const TTargetOptions& target,
+                const TCliContext& ctx, std::u16string_view name) {
   TSaveOptions options;
   options.Pad = target.Pad;
   options.AskTapeExists = [&target] {
@@ -21,9 +21,19 @@ void SaveTarget(const std::string& path, const TProgramToSave& program,
     return target.TapExists == "append" ? TTapeExists::Append : TTapeExists::Overwrite;
   };
   UseTokenizer(target.Tokenizer, ctx, program.Lines, options);
-  if (SaveProgram(path, program, options) == TSaveResult::NothingToSave) {
-    throw EFailure(msg::NothingToSave());
+  if (!place.IsStream()) {
+    if (SaveProgram(place.Path, program, options) == TSaveResult::NothingToSave) {
+      throw EFailure(msg::NothingToSave());
+    }
+    return;
   }
+  // Built whole before the first byte goes out, so that a failure writes nothing.
+  const auto bytes = BuildProgramFile(place.Format, program, options, name);
+  if (!bytes) throw EFailure(msg::NothingToSave());
+  ctx.Out.write(reinterpret_cast<const char*>(bytes->data()),
+                static_cast<std::streamsize>(bytes->size()));
+  ctx.Out.flush();
+  if (!ctx.Out) throw EFailure(msg::CannotWriteStandardOutput());
 }
 
 }  // namespace quorrin::cli

@@ -74,7 +74,12 @@ bool IsDirective(std::u16string_view line, std::u16string_view word) {
   return text.size() == 1 + word.size() || IsBlank(text[1 + word.size()]);
 }
 
-TListingDirectives ReadDirectives(const TListing& lines) {
+TListingDirectives ReadDirectives(const TListing& lines, const TDirectiveFault& onFault) {
+  // Reports the line's fault, or ends the reading with it.
+  auto fault = [&onFault](std::size_t index, const std::string& message) {
+    if (!onFault) throw EFailure(message);
+    onFault(index, message);
+  };
   TListingDirectives directives;
   bool numbering = false;
   std::uint32_t next = 0;
@@ -90,16 +95,20 @@ TListingDirectives ReadDirectives(const TListing& lines) {
 
     if (text.front() == kDirectiveMark) {
       if (IsDirective(text, kAutoStart)) {
-        if (directives.AutoStartIndex) throw EFailure(msg::SecondAutoStart(ordinal));
-        directives.AutoStartIndex = i;
+        if (directives.AutoStartIndex) {
+          fault(i, msg::SecondAutoStart(ordinal));
+          continue;
+        }
         const std::u16string_view argument = Argument(text, kAutoStart);
         if (!argument.empty()) {
           const auto number = TryStrToWord(argument);
           if (!number || *number > kMaxLineNumber) {
-            throw EFailure(msg::InvalidAutoStart(argument, ordinal));
+            fault(i, msg::InvalidAutoStart(argument, ordinal));
+            continue;
           }
           directives.AutoStart = *number;
         }
+        directives.AutoStartIndex = i;
       } else if (IsDirective(text, kAutoLine)) {
         directives.AutoLineIndexes.push_back(i);
         const std::u16string_view argument = Argument(text, kAutoLine);
@@ -110,7 +119,12 @@ TListingDirectives ReadDirectives(const TListing& lines) {
         const auto stepNumber = comma == std::u16string_view::npos
                                     ? std::optional<std::uint16_t>(kDefaultAutoLineStep)
                                     : AutoLineNumber(argument.substr(comma + 1));
-        if (!start || !stepNumber) throw EFailure(msg::InvalidAutoLine(argument, ordinal));
+        if (!start || !stepNumber) {
+          fault(i, msg::InvalidAutoLine(argument, ordinal));
+          next = previous + kDefaultAutoLineStep;
+          step = kDefaultAutoLineStep;
+          continue;
+        }
         next = *start;
         step = *stepNumber;
       }
@@ -122,11 +136,15 @@ TListingDirectives ReadDirectives(const TListing& lines) {
     if (followsAutoStart) directives.FollowingIndex = i;
     std::uint16_t number = 0;
     if (numbering && !IsDigit(text.front())) {
-      if (next > kMaxLineNumber) throw EFailure(msg::AutoLineAbove9999(ordinal, next));
-      if (next <= previous) throw EFailure(msg::AutoLineNotAfter(ordinal, next, previous));
-      number = static_cast<std::uint16_t>(next);
-      directives.Numbered.push_back({i, number});
+      const std::uint32_t proposed = next;
       next += step;
+      if (proposed > kMaxLineNumber || proposed <= previous) {
+        fault(i, proposed > kMaxLineNumber ? msg::AutoLineAbove9999(ordinal, proposed)
+                                           : msg::AutoLineNotAfter(ordinal, proposed, previous));
+        continue;
+      }
+      number = static_cast<std::uint16_t>(proposed);
+      directives.Numbered.push_back({i, number});
     } else {
       // A line with its own number keeps it; one that is no line number is the tokenizer's or
       // the renumbering engine's to refuse, with their messages.
@@ -173,6 +191,13 @@ std::uint16_t PrepareDirectives(TListing& lines) {
     std::erase_if(lines, [](const std::u16string& line) { return TrimView(line).empty(); });
   }
   return directives.HeaderAutoStart();
+}
+
+void RequireLineNumber(std::u16string_view line, std::size_t index) {
+  const std::u16string_view text = TrimView(line);
+  const std::u16string_view word = NumberWord(text);
+  if (TryStrToInt(word)) return;
+  throw EFailure(NoNumberMessage(text, word, static_cast<unsigned>(index + 1)));
 }
 
 std::optional<std::u16string> AutoStartDirective(std::uint16_t autoStart) {

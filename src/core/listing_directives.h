@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,10 +64,17 @@ struct TListingDirectives {
   std::uint16_t HeaderAutoStart() const;
 };
 
+// A line that the directives make wrong: its 0-based index and the message naming it.
+using TDirectiveFault = std::function<void(std::size_t index, const std::string& message)>;
+
 // Reads the directives of a listing, which is not changed. Throws EFailure naming the line for a
 // malformed #autostart or #autoline, a second #autostart, and a number from #autoline that lies
 // above 9999 or does not come after the line before it.
-TListingDirectives ReadDirectives(const TListing& lines);
+// With `onFault`, each such line is reported to it instead and the reading goes on, so that one
+// pass finds them all: a wrong directive line counts as a note (after a malformed #autoline the
+// lines without a number are numbered on from the line before, 10 apart), and a line that
+// #autoline cannot number gets no number.
+TListingDirectives ReadDirectives(const TListing& lines, const TDirectiveFault& onFault = {});
 
 // Makes the listing the numbered program it stands for: writes the numbers of
 // `directives.Numbered` in front of their lines ("%4d", one blank) and packs their spaced keyword
@@ -80,6 +88,11 @@ void ApplyDirectives(TListing& lines, const TListingDirectives& directives);
 // ("No Line Number found in source line N", "Invalid Line Number (word) found in source line N").
 // Returns the header's autostart value (see HeaderAutoStart).
 std::uint16_t PrepareDirectives(TListing& lines);
+
+// The check of PrepareDirectives for one line of the listing after ApplyDirectives: a line that
+// is not blank, a directive or a note must start with its line number. Throws EFailure naming it
+// by its 0-based `index`.
+void RequireLineNumber(std::u16string_view line, std::size_t index);
 
 // The "#autostart N" line for a header's autostart value; nothing when the value names no line
 // (0x8000 and above mean none; 10000 to 32767 cannot be written as a line number).

@@ -3,9 +3,12 @@
 // extension (.BAS, .TAP, .TXT, without regard to case). quorrin-cli and the window both come
 // through here, so that they choose and convert the same way.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/encode.h"
 #include "core/plus3dos.h"
@@ -37,6 +40,11 @@ struct TLoadedProgram {
 // EAbort when the choice was cancelled.
 TLoadedProgram LoadProgram(const std::string& path, const TChooseProgram& choose);
 
+// The same for a file's content that is known to be of `kind` (not Other), such as a program
+// read from a pipe. `name` names a .BAS program (a tape's program carries its own name).
+TLoadedProgram ParseProgram(std::span<const std::uint8_t> content, TFileKind kind,
+                            std::u16string_view name, const TChooseProgram& choose);
+
 // What a save writes. An image that is not empty goes to .BAS and .TAP targets as it is, with
 // Info; otherwise Lines are tokenized for them, and the header's autostart line is the one their
 // #autostart directive names (listing_directives.h). Text targets always get Lines.
@@ -64,5 +72,13 @@ enum class TSaveResult {
 // tokenizer or the writers (nothing is written then) and EFileError.
 TSaveResult SaveProgram(const std::string& path, const TProgramToSave& program,
                         const TSaveOptions& options);
+
+// The content SaveProgram writes to a new file of `kind` (anything but BAS and TAP: a text
+// listing), such as for a pipe; `tapeName` names the program of a .TAP. Nothing when the
+// listing held no program lines. Throws as SaveProgram does.
+std::optional<std::vector<std::uint8_t>> BuildProgramFile(TFileKind kind,
+                                                          const TProgramToSave& program,
+                                                          const TSaveOptions& options,
+                                                          std::u16string_view tapeName);
 
 }  // namespace quorrin

@@ -146,7 +146,10 @@ std::vector<std::uint8_t> BuildTapeProgram(std::span<const std::uint8_t> image,
 }
 
 TTapeImage LoadTAP(const std::string& path, const TChooseProgram& choose) {
-  const auto tape = ReadFileBytes(path);
+  return ParseTAP(ReadFileBytes(path), choose);
+}
+
+TTapeImage ParseTAP(std::span<const std::uint8_t> tape, const TChooseProgram& choose) {
   const auto programs = ScanTape(tape);
   if (programs.empty()) throw EFailure(msg::NoBasicProgramsOnTape());
 

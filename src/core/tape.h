@@ -70,6 +70,8 @@ struct TTapeImage {
 // no program fails with the "No BASIC programs" message.
 using TChooseProgram = std::function<std::size_t(const std::vector<TTapeProgram>&)>;
 TTapeImage LoadTAP(const std::string& path, const TChooseProgram& choose);
+// The same for a whole tape in memory.
+TTapeImage ParseTAP(std::span<const std::uint8_t> tape, const TChooseProgram& choose);
 
 // What to do with an existing tape file.
 enum class TTapeExists { Overwrite, Append, Cancel };

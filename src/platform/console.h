@@ -1,6 +1,7 @@
 #pragma once
 // The command line and the standard streams of a console program.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Windows the console shows UTF-8 and LF is not turned into CR LF, so the output is the same
 // bytes on every system. Nothing to do on Linux.
 void UseUtf8Output();
+
+// Reads standard input to its end into `bytes`, the bytes as sent (no line-break or
+// end-of-file translation on any system). 0, or an error number of <cerrno> when reading failed.
+int ReadStandardInput(std::vector<std::uint8_t>& bytes);
 
 }  // namespace quorrin::platform

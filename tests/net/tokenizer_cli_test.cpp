@@ -1,6 +1,8 @@
 // quorrin-cli with --tokenizer external against a real HTTPS service on 127.0.0.1: the same file
 // as the internal tokenizer's when the service works, the service's notices on standard error
-// and nothing written when it does not.
+// and nothing written when it does not. The network is a module that quorrin-cli loads only
+// then (src/cli/network_module.h): the commands run in-process here load it as the program does,
+// and the program itself runs as its own process to show what it loads and when.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,14 +12,17 @@
 #include <sstream>
 
 #include "cli/app.h"
+#include "support/process_run.h"
 #include "core/encode.h"
 #include "core/file_io.h"
+#include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "core/txt_file.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/tls_test_server.h"
+#include "test_paths.h"
 
 namespace quorrin {
 namespace {
@@ -136,6 +141,70 @@ TEST_F(TokenizerCli, UnknownTokenizerIsWrongUsage) {
   WriteListing("prog.txt", {u"  10 PRINT 1"});
   EXPECT_EQ(Run({"convert", dir_ / "prog.txt", dir_ / "x.bas", "--tokenizer", "online"}).status, 2);
   EXPECT_FALSE(FileExists(dir_ / "x.bas"));
+}
+
+// The libraries the dynamic loader brought in for a run of quorrin-cli, from its LD_DEBUG=libs
+// report ("calling init: /path/lib.so" for each), with the run's exit status.
+struct TLoadedLibraries {
+  int Status;
+  std::string Libraries;
+};
+TLoadedLibraries RunReportingLibraries(const std::vector<std::string>& args,
+                                       const std::filesystem::path& folder) {
+  const auto run = testutil::RunProcess(QUORRIN_CLI_BINARY, args, folder, "", {"LD_DEBUG=libs"});
+  std::string libraries;
+  std::istringstream report(run.Err);
+  for (std::string line; std::getline(report, line);) {
+    if (const auto at = line.find("calling init: "); at != std::string::npos) {
+      libraries += line.substr(at + 14) + "\n";
+    }
+  }
+  return {run.Status, libraries};
+}
+
+TEST_F(TokenizerCli, TheProgramLoadsTheNetworkOnlyForTheExternalTokenizer) {
+  WriteListing("prog.txt", {u"  10 PRINT \"net\"", u"  20 GO TO 10"});
+  const TLoadedLibraries internal =
+      RunReportingLibraries({"convert", dir_ / "prog.txt", dir_ / "internal.bas"}, dir_.Path());
+  ASSERT_EQ(internal.Status, 0);
+  ASSERT_NE(internal.Libraries.find("libstdc++"), std::string::npos) << "no LD_DEBUG report";
+  for (const char* network : {"quorrin-cli-network", "libcurl", "libssl", "libgnutls", "libkrb5"}) {
+    EXPECT_EQ(internal.Libraries.find(network), std::string::npos) << network << " in\n"
+                                                                   << internal.Libraries;
+  }
+
+  const TLoadedLibraries external =
+      RunReportingLibraries({"convert", dir_ / "prog.txt", dir_ / "external.bas", "--tokenizer",
+                             "external", "--tokenizer-url", server_.Url()},
+                            dir_.Path());
+  EXPECT_EQ(external.Status, 0);
+  for (const char* network : {"quorrin-cli-network", "libcurl"}) {
+    EXPECT_NE(external.Libraries.find(network), std::string::npos) << network << " not in\n"
+                                                                   << external.Libraries;
+  }
+  EXPECT_EQ(ReadFileBytes(dir_ / "external.bas"), ReadFileBytes(dir_ / "internal.bas"));
+}
+
+TEST_F(TokenizerCli, WithoutItsModuleTheProgramRefusesTheExternalTokenizerOnly) {
+  // The program alone in a folder of its own: it looks for the module beside it and finds none.
+  std::filesystem::create_directories(dir_ / "bin");
+  const std::string lone = dir_ / "bin/quorrin-cli";
+  std::filesystem::copy_file(QUORRIN_CLI_BINARY, lone);
+  WriteListing("prog.txt", {u"  10 PRINT 1"});
+
+  const auto refused = testutil::RunProcess(
+      lone, {"convert", dir_ / "prog.txt", dir_ / "out.bas", "--tokenizer", "external"},
+      dir_.Path());
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_THAT(refused.Err, ::testing::StartsWith(msg::NetworkModuleNotLoaded("")));
+  EXPECT_THAT(refused.Err, ::testing::HasSubstr(dir_.Path().string()));
+  EXPECT_THAT(refused.Err, ::testing::HasSubstr("quorrin-cli-network.so"));
+  EXPECT_FALSE(FileExists(dir_ / "out.bas"));
+
+  const auto internal =
+      testutil::RunProcess(lone, {"convert", dir_ / "prog.txt", dir_ / "out.bas"}, dir_.Path());
+  EXPECT_EQ(internal.Status, 0) << internal.Err;
+  EXPECT_TRUE(FileExists(dir_ / "out.bas"));
 }
 
 }  // namespace

@@ -46,9 +46,11 @@ cd "$folder" || exit 1
 touch a.bas B.TAP c.txt d.png
 mkdir sub
 
-expect 'quorrin-cli ' list programs convert renumber --help
+expect 'quorrin-cli ' list programs convert renumber check --help --version
 expect 'quorrin-cli con' convert
 expect 'quorrin-cli list ' a.bas B.TAP c.txt sub
+expect 'quorrin-cli check ' a.bas B.TAP c.txt sub
+expect 'quorrin-cli --v' --version
 expect 'quorrin-cli programs ' B.TAP sub
 expect 'quorrin-cli convert ' a.bas B.TAP c.txt sub
 expect 'quorrin-cli convert a.bas ' a.bas B.TAP c.txt d.png sub
@@ -59,8 +61,15 @@ expect 'quorrin-cli renumber --tokenizer e' external
 expect 'quorrin-cli renumber --step '
 expect 'quorrin-cli renumber a.bas -o ' a.bas B.TAP c.txt d.png sub
 expect 'quorrin-cli renumber --no' --no-int-expr
+expect 'quorrin-cli convert - - --format ' bas tap txt
+expect 'quorrin-cli convert --format txt - ' a.bas B.TAP c.txt d.png sub
 
 # Every command and option of the tool is completed and documented.
+for option in $("$cli" --help | awk '/^Options:/ {on = 1; next} /^Subcommands:/ {on = 0} on' |
+  grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+  [[ $(complete_line "quorrin-cli -") == *"$option"* ]] || fail "option $option is not completed"
+  grep -qF -- "${option//-/\\-}" "$manual" || fail "option $option is not in the manual page"
+done
 commands=$("$cli" --help | awk '/^Subcommands:/ {on = 1; next} on && NF {print $1}')
 [[ -n $commands ]] || fail "no commands found in '$cli --help'"
 for command in $commands; do

@@ -21,6 +21,9 @@ constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
 struct TBodyEnd {
   std::size_t End = 0;     // one past the line's last byte
   bool Truncated = false;  // the image ended inside the line
+  // Whether the text may hold a spaced swap spelling ("GO TO"): only then does it need
+  // PackTokens. Nearly every line holds no swap initial (C, D, G, O) but in its keywords.
+  bool MaySwap = false;
 };
 
 // The text of a line body from `pos`, into `s` (cleared first; DECODE keeps one buffer for all
@@ -34,6 +37,7 @@ struct TBodyEnd {
 TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::size_t limit,
                     std::size_t countEnd, std::u16string& s) {
   s.clear();
+  bool maySwap = false;
   std::size_t keep = 0;  // the trims stop here
   bool runsOn = false;   // the last byte was a keyword listed without a trailing space
   const auto trimRight = [&s, &keep] {
@@ -44,7 +48,7 @@ TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::s
     const bool afterRunOn = std::exchange(runsOn, false);
     switch (b) {
       case kLineEnd:
-        return {pos, false};
+        return {pos, false, maySwap};
       case kNumberMarker:  // the hidden value of the number whose digits stand before it
         pos += std::min(kNumberValueBytes, limit - pos);
         break;
@@ -62,7 +66,9 @@ TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::s
       case kQuote:
         s.push_back(u'"');
         while (pos < limit && image[pos] != kQuote && image[pos] != kLineEnd) {
-          s.push_back(ToUniCode(image[pos++]));
+          const char16_t c = ToUniCode(image[pos++]);
+          maySwap |= IsSwapInitial(c);
+          s.push_back(c);
         }
         if (pos < limit && image[pos] == kQuote) {
           s.push_back(u'"');
@@ -70,12 +76,19 @@ TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::s
         }
         keep = s.size();
         break;
+      case 'C':
+      case 'D':
+      case 'G':
+      case 'O':
+        maySwap = true;
+        [[fallthrough]];
       default:
         if (IsControlCode(b)) {
           // The control and its parameter bytes stay as they are: a parameter is never a keyword.
           s.push_back(b);
           for (std::size_t n = ControlParameters(b); n > 0 && pos < limit; --n) {
             if (image[pos] == kLineEnd) break;
+            maySwap |= IsSwapInitial(image[pos]);
             s.push_back(image[pos++]);
           }
           keep = s.size();
@@ -89,12 +102,13 @@ TBodyEnd DecodeBody(std::span<const std::uint8_t> image, std::size_t pos, std::s
         } else {
           AddChar(s, b);
           runsOn = RunsIntoNext(b);
+          maySwap |= MayStartSwapSpelling(b);
         }
         break;
     }
-    if (pos == countEnd) return {pos, false};
+    if (pos == countEnd) return {pos, false, maySwap};
   }
-  return {pos, true};
+  return {pos, true, maySwap};
 }
 
 // "%4d", one space, the statement text without its leading blanks. A control code at the
@@ -137,12 +151,13 @@ TListing DECODE(std::span<const std::uint8_t> image, std::u16string_view name,
     if (length > 0 && declaredEnd <= image.size() && image[declaredEnd - 1] == kLineEnd) {
       // The length field lands on a 0x0D: it wins, as machine code kept in a REM line often
       // holds 0x0D bytes of its own.
-      DecodeBody(image, bodyStart, declaredEnd - 1, kNoCount, text);
-      body = {declaredEnd, false};
+      body = DecodeBody(image, bodyStart, declaredEnd - 1, kNoCount, text);
+      body.End = declaredEnd;
+      body.Truncated = false;
     } else {
       body = DecodeBody(image, bodyStart, image.size(), declaredEnd, text);
     }
-    PackTokens(text);
+    if (body.MaySwap) PackTokens(text);
     lines.push_back(ListingLine(number, text));
     if (body.Truncated) break;
     pos = body.End;

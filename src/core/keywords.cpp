@@ -1,5 +1,7 @@
 #include "core/keywords.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 
 namespace quorrin {
@@ -115,15 +117,9 @@ bool NeedsSpaceBeforeKeyword(char16_t c) {
   return c == u'"' || c == u'$' || IsDigit(c) || IsAsciiLetter(c);
 }
 
-// Every spelling of the swap table, spaced or packed, starts with one of these letters.
-constexpr std::u16string_view kSwapInitials = u"CDGO";
-
 constexpr bool SwapSpellingsStartWithInitials() {
   for (const auto& pair : kTokenSwap) {
-    if (kSwapInitials.find(pair.Key.front()) == std::u16string_view::npos ||
-        kSwapInitials.find(pair.Value.front()) == std::u16string_view::npos) {
-      return false;
-    }
+    if (!IsSwapInitial(pair.Key.front()) || !IsSwapInitial(pair.Value.front())) return false;
   }
   return true;
 }
@@ -131,18 +127,40 @@ static_assert(SwapSpellingsStartWithInitials());
 
 // Whether one of the swap table's spellings (the `side` of each pair) stands right after a space
 // or ":" anywhere in s, strings included. Only there can ReplaceToken replace one; nearly every
-// line holds none and is then spared the five passes, which would leave it as it is.
+// line holds none and is then spared the five passes, which would leave it as it is. DECODE asks
+// this of every line it lists: the scan looks for the rarer initial first, then at the character
+// before it.
 bool MayReplace(std::u16string_view s, std::u16string_view TTokenSwapPair::*side) {
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    if (s[i] != u' ' && s[i] != u':') continue;
-    const std::u16string_view rest = s.substr(i + 1);
-    if (kSwapInitials.find(rest.front()) == std::u16string_view::npos) continue;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (!IsSwapInitial(s[i]) || (s[i - 1] != u' ' && s[i - 1] != u':')) continue;
+    const std::u16string_view rest = s.substr(i);
     for (const auto& pair : kTokenSwap) {
       if (rest.starts_with(pair.*side)) return true;
     }
   }
   return false;
 }
+
+// Tokens whose spelling may hold the start of a spaced swap spelling (see MayStartSwapSpelling),
+// by byte - kFirstToken: a swap initial at the start of the spelling or after a blank, from which
+// on the spelling agrees with a spaced spelling as far as both go.
+constexpr std::array<bool, kTokenCount> kMayStartSwap = [] {
+  std::array<bool, kTokenCount> starts{};
+  for (std::size_t i = 0; i < kTokenCount; ++i) {
+    const std::u16string_view spelling = kSpellings[i];
+    for (std::size_t p = 0; p < spelling.size(); ++p) {
+      if (!IsSwapInitial(spelling[p])) continue;
+      if (p > 0 && spelling[p - 1] != u' ' && spelling[p - 1] != u':') continue;
+      const std::u16string_view rest = spelling.substr(p);
+      for (const auto& pair : kTokenSwap) {
+        const std::size_t n = std::min(rest.size(), pair.Key.size());
+        if (rest.substr(0, n) == pair.Key.substr(0, n)) starts[i] = true;
+      }
+    }
+  }
+  return starts;
+}();
+static_assert(kMayStartSwap[tok::OPEN - kFirstToken] && kMayStartSwap[tok::CLOSE - kFirstToken]);
 
 // Keywords whose spelling ends in a letter or "$" (see RunsIntoNext), by byte - kFirstToken.
 constexpr std::array<bool, kTokenCount> kRunsIntoNext = [] {
@@ -176,6 +194,10 @@ std::optional<std::uint8_t> TryTokenize(std::u16string_view word) {
     if (EqualsUpper(word, kWordIndex.Trimmed[b - kFirstToken])) return b;
   }
   return std::nullopt;
+}
+
+bool MayStartSwapSpelling(std::uint8_t byte) {
+  return byte >= kFirstToken && kMayStartSwap[byte - kFirstToken];
 }
 
 bool RunsIntoNext(std::uint8_t byte) {

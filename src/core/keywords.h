@@ -53,6 +53,19 @@ struct TTokenSwapPair {
 };
 const std::array<TTokenSwapPair, 5>& TokenSwap();
 
+// Every spelling of the swap table, spaced or packed, starts with C, D, G or O.
+constexpr bool IsSwapInitial(char16_t c) {
+  constexpr std::uint32_t kInitials =
+      1u << (u'C' - u'C') | 1u << (u'D' - u'C') | 1u << (u'G' - u'C') | 1u << (u'O' - u'C');
+  const unsigned offset = static_cast<unsigned>(c) - u'C';  // wraps for characters below 'C'
+  return offset < 32 && (kInitials >> offset & 1u) != 0;
+}
+
+// Whether the listing spelling of token `byte` may hold the start of a spaced swap spelling
+// (only "OPEN # " and "CLOSE # " do). A text built from such spellings and from characters none
+// of which is a swap initial holds no spaced swap spelling: PackTokens would leave it as it is.
+bool MayStartSwapSpelling(std::uint8_t byte);
+
 // Appends the listing form of image byte b to s; returns b when b is a token, else 0.
 std::uint8_t AddChar(std::u16string& s, std::uint8_t b);
 

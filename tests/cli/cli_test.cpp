@@ -1,8 +1,8 @@
 // quorrin-cli run in-process: invocations with their expected output and exit status.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "cli/app.h"
@@ -156,7 +156,9 @@ TEST_F(Cli, WrongUsageExitsWithTwo) {
 
   const TResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_THAT(version.out, ::testing::MatchesRegex("quorrin-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  // std::regex, as GoogleTest's own matcher knows no brackets on Windows.
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("quorrin-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
   EXPECT_EQ(version.err, "");
 }
 

@@ -195,10 +195,6 @@ TDigests FromListing(const std::string& key, const TListing& listing) {
   return {listed.Value(), tokenized.Value(), variants.Value()};
 }
 
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // Every input of the corpus and its digests, computed now.
 std::map<std::string, TDigests> ComputeAll() {
   std::map<std::string, TDigests> all;

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/messages.h"
+#include "core/errors.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
+#include "net/messages.h"
 #include "net/private_folder.h"
 #include "net/tokenizer_error_document.h"
 #include "velmora/environment_funcs.h"
@@ -283,7 +284,7 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
   }
   if (BadReq) {
     for (const auto& notice : RefusalNotices(ErrorJSON, ui.InternalCaption())) ui.ErrorMsg(notice);
-    return {};
+    throw EAbort();
   }
   if (!image.empty()) return image;
 
@@ -319,7 +320,7 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
       ui.PutCaret(*place);
     }
   }
-  return {};
+  throw EAbort();
 }
 
 TExternalTokenizer TTokenizerClient::Seam(TTokenizerUI& ui, const TListing& editorLines) {

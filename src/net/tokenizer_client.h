@@ -73,8 +73,9 @@ class TTokenizerClient {
   // The whole conversion of prepared lines (ENCODE's external step): one request with the whole
   // listing; a refusal is explained with its notices; a failure without an answer starts the
   // search for offending lines, and the caret goes to the first of them in `editorLines` (the
-  // "Post-Renumber" lines). Returns the image, or an empty image after telling the user. Only
-  // an "errors" item of a refusal that is not text ends with an exception (EFailure).
+  // "Post-Renumber" lines). Returns the image; an empty image only for a listing without lines.
+  // A failure ends with EAbort once the user has been told, or with EFailure for an "errors" item
+  // of a refusal that is not text.
   TImage Tokenize(const TListing& prepared, const TListing& editorLines, TTokenizerUI& ui);
 
   // ENCODE's seam bound to this client, the user interface and the editor lines; all three must

@@ -114,6 +114,15 @@ class TTokenizerClient {
 
  private:
   friend class TTokenizeScope;
+  // The request that sends `text` to the service, within the search's time during a search.
+  THttpRequest Request(std::u16string_view text) const;
+  // The HTTP client's log of one request, kept in WebLog and WebLog2 up to a bound a direction.
+  THttpLog TransferLog();
+  // A failed request: its answer's header and status line join the logs; a refusal sets
+  // `badReq` and keeps its error document in ErrorJSON.
+  void NoteFailure(const EHttpError& error, bool& badReq);
+  // The logs of a failed request and a bounded part of its answer, into the diagnostic log.
+  void WriteFailureLog(const std::string& answerBody);
   void AppendLog(const std::string& text);
 
   std::string endpoint_;

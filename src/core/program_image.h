@@ -50,15 +50,13 @@ struct TProgramInfo {
 constexpr std::size_t kNumberFieldWidth = 4;
 constexpr std::size_t kNumberFieldSize = kNumberFieldWidth + 1;
 inline void AppendNumberField(std::u16string& line, unsigned number) {
-  char16_t digits[10];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  if (count < kNumberFieldWidth) line.append(kNumberFieldWidth - count, u' ');
-  while (count > 0) line.push_back(digits[--count]);
-  line.push_back(u' ');
+  std::size_t digits = 1;
+  for (unsigned rest = number; rest >= 10; rest /= 10) ++digits;
+  const std::size_t width = digits > kNumberFieldWidth ? digits : kNumberFieldWidth;
+  line.append(width + 1, u' ');
+  for (std::size_t at = line.size() - 1; digits-- > 0; number /= 10) {
+    line[--at] = static_cast<char16_t>(u'0' + number % 10);
+  }
 }
 
 // The extent of one line of an image.

@@ -50,13 +50,14 @@ struct TProgramInfo {
 constexpr std::size_t kNumberFieldWidth = 4;
 constexpr std::size_t kNumberFieldSize = kNumberFieldWidth + 1;
 inline void AppendNumberField(std::u16string& line, unsigned number) {
-  std::size_t digits = 1;
-  for (unsigned rest = number; rest >= 10; rest /= 10) ++digits;
-  const std::size_t width = digits > kNumberFieldWidth ? digits : kNumberFieldWidth;
+  std::size_t width = kNumberFieldWidth;
+  for (unsigned rest = number; rest > kMaxLineNumber; rest /= 10) ++width;
   line.append(width + 1, u' ');
-  for (std::size_t at = line.size() - 1; digits-- > 0; number /= 10) {
+  std::size_t at = line.size() - 1;
+  do {
     line[--at] = static_cast<char16_t>(u'0' + number % 10);
-  }
+    number /= 10;
+  } while (number != 0);
 }
 
 // The extent of one line of an image.

@@ -42,5 +42,9 @@ std::string NetworkModuleNotLoaded(const std::string& reason) {
 std::string NetworkModuleOfOtherBuild(const std::string& path, const std::string& version) {
   return path + " belongs to another build than quorrin-cli " + version;
 }
+std::string NetworkNotInBuild() {
+  return "--tokenizer external: this quorrin-cli was built without the network; use the internal "
+         "tokenizer";
+}
 
 }  // namespace quorrin::msg

@@ -21,5 +21,7 @@ std::string CannotWriteStandardOutput();
 // `reason` names the module's file.
 std::string NetworkModuleNotLoaded(const std::string& reason);
 std::string NetworkModuleOfOtherBuild(const std::string& path, const std::string& version);
+// --tokenizer external in a quorrin-cli built without the network.
+std::string NetworkNotInBuild();
 
 }  // namespace quorrin::msg

@@ -22,6 +22,7 @@
 #include "app/hex_view.h"
 #include "app/listing_editor.h"
 #include "app/main_form.h"
+#include "app/messages.h"
 #include "app/prompts.h"
 #include "app/recent_sources.h"
 #include "app/select_form.h"
@@ -196,11 +197,8 @@ void TMainForm::SaveBtnClick() {
     options.External = TokenizerClient->Seam(tokenizerUI, program.Lines);
   }
   const TSaveResult result = SaveProgram(Utf8(target), program, options);
-  if (result == TSaveResult::NothingToSave) {
-    // The external tokenizer says itself why it gave nothing (refused, lines it cannot take).
-    if (tokenizerUI.Told()) return;
-    throw EFailure(msg::NothingToSave());
-  }
+  // The external tokenizer's failures end in EAbort after its own notices.
+  if (result == TSaveResult::NothingToSave) throw EFailure(msg::NothingToSave());
   // A declined question about an existing tape was the user's own answer.
   if (result != TSaveResult::Saved) return;
   SetSaveEnabled(false);

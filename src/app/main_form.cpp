@@ -27,11 +27,11 @@
 #include "app/help.h"
 #include "app/hex_view.h"
 #include "app/listing_editor.h"
+#include "app/messages.h"
 #include "app/prompts.h"
 #include "app/recent_sources.h"
 #include "app/select_form.h"
 #include "app/vcl_helpers.h"
-#include "core/messages.h"
 #include "core/text.h"
 #include "net/tokenizer_client.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/messages.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "velmora/ini_files.h"
 
 namespace quorrin {

@@ -14,7 +14,6 @@
 namespace quorrin {
 
 void TWindowTokenizerUI::ErrorMsg(const std::string& text) {
-  told_ = true;
   quorrin::ErrorMsg(QString::fromStdString(text));
 }
 

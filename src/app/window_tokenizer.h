@@ -21,12 +21,8 @@ class TWindowTokenizerUI : public net::TTokenizerUI {
   void Busy(bool on) override;
   void KeepAlive() override;
 
-  // An error box was shown: an empty result then has been explained to the user already.
-  bool Told() const { return told_; }
-
  private:
   TMainForm& form_;
-  bool told_ = false;
 };
 
 }  // namespace quorrin

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/files.h"

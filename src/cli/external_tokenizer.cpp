@@ -3,9 +3,9 @@
 // network (QUORRIN_WITH_NETWORK=OFF) has no module and takes external_tokenizer_none.cpp instead.
 
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/network_module.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/system.h"

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "core/errors.h"
 #include "net/tokenizer_client.h"
 
 namespace quorrin::cli {
@@ -50,10 +49,7 @@ TExternalTokenizer ExternalTokenizer(const std::string& url, std::ostream& err,
   auto external =
       std::make_shared<TExternal>(url.empty() ? net::TokenizerURL() : url, err, editorLines);
   return [external](const TListing& prepared) {
-    TImage image = external->Client.Tokenize(prepared, external->Lines, external->UI);
-    // The service failed and said so: nothing more to report.
-    if (image.empty() && !prepared.empty()) throw EAbort();
-    return image;
+    return external->Client.Tokenize(prepared, external->Lines, external->UI);
   };
 }
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/messages.h"

@@ -1,8 +1,8 @@
 #include <cstddef>
 
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "core/tape_selection.h"
 #include "core/text.h"
 

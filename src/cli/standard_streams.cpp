@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
-#include "core/messages.h"
+#include "cli/messages.h"
 #include "core/text.h"
 
 namespace quorrin::cli {

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "core/errors.h"
 #include "core/messages.h"
 

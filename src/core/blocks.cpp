@@ -11,7 +11,6 @@ namespace quorrin {
 namespace {
 
 constexpr std::uint16_t kFirstNewNumber = 10;
-constexpr std::uint16_t kMaxLine = 9999;
 constexpr std::uint16_t kMinStep = 1;
 constexpr std::uint16_t kMaxStep = 100;
 constexpr long long kInt32Max = 2147483647LL;
@@ -89,8 +88,8 @@ TDirective TDirective::Split(std::u16string_view text) {
 
 TTargetResolver::TTargetResolver(const TLineMap& lines) {
   // Sweep downwards, carrying the new number of the nearest line at or above each target.
-  std::uint16_t nearest = kMaxLine;
-  for (std::uint16_t v = kMaxLine; v >= 1; --v) {
+  std::uint16_t nearest = kMaxLineNumber;
+  for (std::uint16_t v = kMaxLineNumber; v >= 1; --v) {
     if (const std::uint16_t found = lines.Find(v)) nearest = found;
     resolved_[v] = nearest;
   }
@@ -115,7 +114,7 @@ void TNumbering::NumberLine(std::uint16_t oldNo, const TDirective* directive) {
       step_ = defaultStep_;
     }
     const std::uint16_t first = IntegerValue(directive->NumberText);
-    if (first == 0 || first > kMaxLine) {
+    if (first == 0 || first > kMaxLineNumber) {
       throw EFailure(msg::InvalidLineDirective(TrimView(directive->NumberText), oldNo));
     }
     next_ = first;
@@ -139,7 +138,8 @@ void TNumbering::NumberLine(std::uint16_t oldNo, const TDirective* directive) {
     }
   }
   if (lines_.Contains(oldNo)) throw EFailure(msg::DuplicateLineNumber(oldNo));
-  if (checkOverflow_ && newNo > kMaxLine) throw EFailure(msg::LineNumberOverflow(block.OldRange()));
+  if (checkOverflow_ && newNo > kMaxLineNumber)
+    throw EFailure(msg::LineNumberOverflow(block.OldRange()));
 
   lines_.Set(oldNo, newNo);
   next_ += SignedStep(step_);

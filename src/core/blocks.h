@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/program_image.h"
+
 namespace quorrin {
 
 // One line block. NewLast and OldLast are 0 while the block holds no line; OldFirst is 0 until
@@ -72,13 +74,12 @@ class TLineMap {
   bool Contains(std::uint16_t oldNo) const { return Find(oldNo) != 0; }
   // The new number of an old line, or 0 when the map does not hold it.
   std::uint16_t Find(std::uint16_t oldNo) const {
-    return oldNo >= 1 && oldNo <= kLast ? new_[oldNo] : 0;
+    return oldNo >= 1 && oldNo <= kMaxLineNumber ? new_[oldNo] : 0;
   }
   void Set(std::uint16_t oldNo, std::uint16_t newNo) { new_.at(oldNo) = newNo; }
 
  private:
-  static constexpr std::uint16_t kLast = 9999;
-  std::array<std::uint16_t, kLast + 1> new_{};
+  std::array<std::uint16_t, kMaxLineNumber + 1> new_{};
 };
 
 // Where a reference goes: the new number of the first old line from the target upwards, or 9999
@@ -91,7 +92,7 @@ class TTargetResolver {
   std::uint16_t Resolve(std::uint16_t target) const { return resolved_[target]; }
 
  private:
-  std::array<std::uint16_t, 10000> resolved_{};
+  std::array<std::uint16_t, kMaxLineNumber + 1> resolved_{};
 };
 
 // The numbering pass. Construction starts a run; NumberLine is called once per program line in

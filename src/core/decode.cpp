@@ -14,7 +14,6 @@ namespace quorrin {
 namespace {
 
 constexpr std::u16string_view kProgramPrefix = u"#program ";
-constexpr std::size_t kLineHeaderSize = 4;
 constexpr std::size_t kNoCount = static_cast<std::size_t>(-1);
 
 // Where a line body ends.
@@ -118,13 +117,8 @@ std::u16string ListingLine(std::uint16_t number, std::u16string_view body) {
     body.remove_prefix(1);
   }
   std::u16string line;
-  line.reserve(5 + body.size());
-  line.assign(5, u' ');
-  for (std::size_t i = 4; i-- > 0 && number != 0;) {
-    line[i] = static_cast<char16_t>(u'0' + number % 10);
-    number = static_cast<std::uint16_t>(number / 10);
-  }
-  if (line[3] == u' ') line[3] = u'0';  // line number 0 (never from ENCODE, but possible)
+  line.reserve(kNumberFieldSize + body.size());
+  AppendNumberField(line, number);
   line.append(body);
   return line;
 }

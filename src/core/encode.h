@@ -22,7 +22,7 @@ void PrepareListing(TListing& lines, TTokenizer tokenizer);
 TImage TokenizeInternal(const TListing& prepared);
 
 // The seam for the web service: receives the prepared lines (spaced spellings), returns the
-// image or an empty image when it failed (after telling the user itself).
+// image (empty only for no lines). When it fails it tells the user itself, then raises EAbort.
 using TExternalTokenizer = std::function<TImage(const TListing& prepared)>;
 
 // The whole conversion. The lines are taken by value: the caller's list is not changed.

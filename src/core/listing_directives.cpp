@@ -45,14 +45,6 @@ std::size_t RunTogetherDigits(std::u16string_view word) {
   return IntegerLiteral(word) ? 0 : digits;
 }
 
-// "%4d", one blank.
-std::u16string NumberField(std::uint16_t number) {
-  std::u16string text = IntToU16(number);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), u' ');
-  text.push_back(u' ');
-  return text;
-}
-
 // The refusal of a program line whose first word (`word`, of the trimmed `text`) is no integer.
 std::string NoNumberMessage(std::u16string_view text, std::u16string_view word, unsigned ordinal) {
   return word.size() == text.size() ? msg::NoLineNumberInSource(ordinal)
@@ -173,7 +165,9 @@ void ApplyDirectives(TListing& lines, const TListingDirectives& directives) {
   }
   for (const auto& numbered : directives.Numbered) {
     std::u16string& line = lines[numbered.Index];
-    line = NumberField(numbered.Number).append(TrimView(line));
+    std::u16string field;
+    AppendNumberField(field, numbered.Number);
+    line = field.append(TrimView(line));
     // Loading a listing packed the spaced spellings that stand after a blank; a statement at the
     // start of an unnumbered line had none before it until now ("GO TO 100").
     PackTokens(line);

@@ -69,7 +69,8 @@ enum class TSaveResult {
 };
 
 // Writes `path` by its kind: .BAS, .TAP, anything else a text listing. Throws EFailure from the
-// tokenizer or the writers (nothing is written then) and EFileError.
+// tokenizer or the writers, EAbort from an external tokenizer that told the user why it failed
+// (nothing is written then), and EFileError.
 TSaveResult SaveProgram(const std::string& path, const TProgramToSave& program,
                         const TSaveOptions& options);
 

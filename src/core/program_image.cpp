@@ -8,8 +8,6 @@ namespace quorrin {
 
 namespace {
 
-constexpr std::size_t kLineHeaderSize = 4;  // number (BE) + length (LE)
-
 // The end of a line whose length field cannot be trusted: one past its first 0x0D, skipping
 // the hidden value bytes of numbers. A string literal ends at its line's end at the latest, so
 // a 0x0D inside an open string ends the line too: an odd quote (a comment, machine code kept in

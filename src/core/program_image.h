@@ -23,6 +23,7 @@ using TImage = std::vector<std::uint8_t>;
 using TListing = std::vector<std::u16string>;
 
 constexpr std::uint16_t kMaxLineNumber = 9999;
+constexpr std::size_t kLineHeaderSize = 4;  // line number (BE) + line length (LE)
 constexpr std::uint8_t kLineEnd = 0x0D;
 constexpr std::uint8_t kNumberMarker = 0x0E;
 constexpr std::uint8_t kQuote = 0x22;
@@ -43,14 +44,30 @@ struct TProgramInfo {
   bool operator==(const TProgramInfo&) const = default;
 };
 
+// The line-number field that begins each program line of a listing: "%4d" and one blank. DECODE
+// writes it and the listing renumbering engine rewrites it; a number of five digits (only the
+// listing engine makes one) takes five places.
+constexpr std::size_t kNumberFieldWidth = 4;
+constexpr std::size_t kNumberFieldSize = kNumberFieldWidth + 1;
+inline void AppendNumberField(std::u16string& line, unsigned number) {
+  std::size_t width = kNumberFieldWidth;
+  for (unsigned rest = number; rest > kMaxLineNumber; rest /= 10) ++width;
+  line.append(width + 1, u' ');
+  std::size_t at = line.size() - 1;
+  do {
+    line[--at] = static_cast<char16_t>(u'0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+}
+
 // The extent of one line of an image.
 struct TLineSpan {
-  std::size_t Start = 0;    // offset of the line-number field
+  std::size_t Start = 0;  // offset of the line-number field
   std::uint16_t Number = 0;
-  std::uint16_t Length = 0; // the line-length field as stored
+  std::uint16_t Length = 0;  // the line-length field as stored
   std::size_t BodyStart = 0;
-  std::size_t End = 0;      // offset one past the line's last byte: where the next line starts
-  bool Truncated = false;   // the image ends inside this line
+  std::size_t End = 0;     // offset one past the line's last byte: where the next line starts
+  bool Truncated = false;  // the image ends inside this line
 };
 
 // The end of the program part: the offset of the first line-number field above 9999, or the

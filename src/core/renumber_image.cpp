@@ -20,7 +20,6 @@ constexpr std::uint8_t kPercent = 0x25;
 constexpr std::uint8_t kDot = 0x2E;
 constexpr std::uint8_t kDollar = 0x24;
 constexpr std::uint8_t kHash = 0x23;
-constexpr std::size_t kLineHeader = 4;  // number (BE) + length (LE)
 constexpr std::size_t kMaxLineLength = 0xFFFF;
 constexpr std::size_t kDirectiveLead = 3;  // enough to tell "-$1" from a word
 
@@ -157,7 +156,7 @@ void TImageRenumberer::NumberLines() {
   unsigned ordinal = 0;
   pos_ = 0;
   while (pos_ < programEnd_) {
-    if (programEnd_ - pos_ < kLineHeader) {
+    if (programEnd_ - pos_ < kLineHeaderSize) {
       programEnd_ = pos_;  // a cut-off line header ends the program, as when listing it
       break;
     }
@@ -250,7 +249,7 @@ void TImageRenumberer::RewriteLine(std::uint16_t oldNo, std::uint16_t length) {
   AddByte(kLineEnd);
   pos_ = limit_ + 1;
 
-  const std::size_t bodyLength = out_.size() - lineStart - kLineHeader;
+  const std::size_t bodyLength = out_.size() - lineStart - kLineHeaderSize;
   if (bodyLength > kMaxLineLength) throw EFailure(msg::InvalidLineLength(oldNo));
   SetWord(lengthField, static_cast<std::uint16_t>(bodyLength));
 

@@ -20,7 +20,6 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr std::u16string_view kDirectivePrefix = u"REM LINE ";
 constexpr std::u16string_view kReferenceKeywords[] = {u"GOTO", u"GOSUB", u"LINE", u"RESTORE"};
-constexpr std::size_t kNumberField = 5;  // "%4d" and its blank
 
 // Which of the reference keywords occur in the text at all, as bits in the order of
 // kReferenceKeywords. One sweep instead of a search per keyword: most lines hold none.
@@ -79,15 +78,14 @@ bool AllBlanks(std::u16string_view word) {
   return word.find_first_not_of(kBlank) == std::u16string_view::npos;
 }
 
-// Appends the decimal digits of n, right-aligned in `width` characters at least.
-void AppendNumber(std::u16string& text, unsigned n, std::size_t width = 0) {
+// Appends the decimal digits of n.
+void AppendNumber(std::u16string& text, unsigned n) {
   char16_t digits[8];
   std::size_t count = 0;
   do {
     digits[count++] = static_cast<char16_t>(u'0' + n % 10);
     n /= 10;
   } while (n != 0);
-  if (count < width) text.append(width - count, kBlank);
   while (count > 0) text.push_back(digits[--count]);
 }
 
@@ -214,9 +212,8 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
 
     const std::u16string_view statement = TrimKeepingControls(text.substr(numberWord.size()));
     std::u16string renumbered;
-    renumbered.reserve(kNumberField + 1 + statement.size());
-    AppendNumber(renumbered, newNo, 4);
-    renumbered.push_back(kBlank);
+    renumbered.reserve(kNumberFieldSize + statement.size());
+    AppendNumberField(renumbered, newNo);
     renumbered.append(statement);
     // Each keyword in turn, each time on the result of the one before.
     const unsigned present = KeywordsIn(statement);
@@ -231,7 +228,7 @@ TListing TListingRenumberer::RewriteLines(const TListing& lines) {
 // Rewrites the references after one keyword. Only whole words in the keyword's exact spelling
 // count, never inside a string literal or after REM.
 void TListingRenumberer::Renumber(std::u16string& line, std::u16string_view keyword) {
-  const std::size_t head = std::min(kNumberField, line.size());
+  const std::size_t head = std::min(kNumberFieldSize, line.size());
   std::u16string result(line, 0, head);
   std::u16string_view text = std::u16string_view(line).substr(head);
   do {

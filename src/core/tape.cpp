@@ -39,9 +39,11 @@ struct TBlockView {
   std::size_t End() const { return Start + kLengthField + Length; }
   // Flag, payload and checksum are all there only when Length >= 2.
   bool HasChecksum() const { return Length >= kBlockOverhead; }
-  std::uint8_t Flag(std::span<const std::uint8_t> tape) const { return tape[Start + 2]; }
+  // The flag byte follows the length field; the payload follows the flag.
+  std::size_t PayloadStart() const { return Start + kLengthField + 1; }
+  std::uint8_t Flag(std::span<const std::uint8_t> tape) const { return tape[Start + kLengthField]; }
   std::span<const std::uint8_t> Payload(std::span<const std::uint8_t> tape) const {
-    return tape.subspan(Start + 3, Length - kBlockOverhead);
+    return tape.subspan(PayloadStart(), Length - kBlockOverhead);
   }
   bool ChecksumOk(std::span<const std::uint8_t> tape) const {
     return tape[End() - 1] == XorSum(Flag(tape), Payload(tape));
@@ -96,7 +98,7 @@ std::vector<TTapeProgram> ScanTape(std::span<const std::uint8_t> tape) {
       // A data block needs at least one payload byte besides its flag and checksum.
       if (block.Length > kBlockOverhead && block.Flag(tape) == kDataFlag &&
           block.ChecksumOk(tape)) {
-        const std::size_t ofs = block.Start + 3;
+        const std::size_t ofs = block.PayloadStart();
         if (ofs > std::numeric_limits<std::uint32_t>::max()) break;
         TTapeProgram program =
             TTapeProgram::Create(static_cast<std::uint32_t>(ofs),

@@ -16,11 +16,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/messages.h"
 #include "net/auto_update_command_line.h"
 #include "net/auto_update_files.h"
 #include "net/auto_update_log.h"
 #include "net/auto_update_process.h"
+#include "net/messages.h"
 #include "net/private_folder.h"
 #include "orvalis/date_time.h"
 #include "velmora/ini_files.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "core/messages.h"
+#include "net/messages.h"
 #include "orvalis/json.h"
 
 namespace quorrin::net {

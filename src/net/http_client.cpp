@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/messages.h"
+#include "net/messages.h"
 
 namespace quorrin::net {
 

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/messages.h"
+#include "core/errors.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
+#include "net/messages.h"
 #include "net/private_folder.h"
 #include "net/tokenizer_error_document.h"
 #include "velmora/environment_funcs.h"
@@ -195,10 +196,7 @@ void TTokenizerClient::AppendLog(const std::string& text) {
   if (part.size() < text.size()) logSize_ = kMaxLogFile;
 }
 
-TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) {
-  WebLog.clear();
-  WebLog2.clear();
-  if (ui_) ui_->KeepAlive();
+THttpRequest TTokenizerClient::Request(std::u16string_view text) const {
   THttpRequest request;
   request.Method = "POST";
   request.Url = endpoint_;
@@ -214,14 +212,18 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
     request.Limits.Timeout = std::max(std::min(whole, left), std::chrono::milliseconds(1));
   }
   if (ui_) request.Progress = [ui = ui_] { ui->KeepAlive(); };
+  return request;
+}
+
+THttpLog TTokenizerClient::TransferLog() {
   // Each direction is logged up to kMaxLoggedData bytes, so that a huge answer is not kept twice.
-  std::size_t sent = 0, received = 0;
-  const auto within = [](std::size_t& logged, std::string_view data) {
-    if (logged > kMaxLoggedData) return false;
-    logged += data.size();
-    return true;
-  };
-  request.Log = [&](THttpLogKind kind, std::string_view data) {
+  return [this, sent = std::size_t{0}, received = std::size_t{0}](THttpLogKind kind,
+                                                                  std::string_view data) mutable {
+    const auto within = [](std::size_t& logged, std::string_view part) {
+      if (logged > kMaxLoggedData) return false;
+      logged += part.size();
+      return true;
+    };
     switch (kind) {
       case THttpLogKind::Info:
         HttpSent("Info", data);
@@ -237,6 +239,43 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
         break;
     }
   };
+}
+
+void TTokenizerClient::NoteFailure(const EHttpError& error, bool& badReq) {
+  const THttpResponse& answer = error.Response();
+  std::string headers;
+  for (const auto& line : answer.HeaderLines) {
+    if (!headers.empty()) headers += kCRLF;
+    headers += line;
+  }
+  WebLog.push_back({});
+  WebLog.push_back("Response:");
+  WebLog2.push_back(std::string(TrimBlanks(headers)));
+  WebLog2.push_back({});
+  WebLog2.push_back(answer.StatusLine.empty() ? std::string(error.what()) : answer.StatusLine);
+  WebLog.insert(WebLog.end(), WebLog2.begin(), WebLog2.end());
+
+  if (answer.Status == kRefused) {
+    badReq = true;
+    ErrorJSON = RefusalDocument(answer.Body, ErrorJSON);
+  }
+}
+
+void TTokenizerClient::WriteFailureLog(const std::string& answerBody) {
+  std::string content;
+  for (const auto& line : WebLog) content += line + std::string(kCRLF);
+  content += std::string(kCRLF) + "Response:" + std::string(kCRLF);
+  content.append(answerBody, 0, std::min(answerBody.size(), kMaxLoggedAnswer));
+  content += std::string(kCRLF) + std::string(kCRLF);
+  AppendLog(content);
+}
+
+TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) {
+  WebLog.clear();
+  WebLog2.clear();
+  if (ui_) ui_->KeepAlive();
+  THttpRequest request = Request(text);
+  request.Log = TransferLog();
   ErrorJSON.clear();
 
   try {
@@ -244,29 +283,8 @@ TImage TTokenizerClient::ExternalEncode(std::u16string_view text, bool& badReq) 
     if (response.Body.size() <= k3DOSHeaderSize) return {};
     return TImage(response.Body.begin() + k3DOSHeaderSize, response.Body.end());
   } catch (const EHttpError& e) {
-    const THttpResponse& answer = e.Response();
-    std::string headers;
-    for (const auto& line : answer.HeaderLines) {
-      if (!headers.empty()) headers += kCRLF;
-      headers += line;
-    }
-    WebLog.push_back({});
-    WebLog.push_back("Response:");
-    WebLog2.push_back(std::string(TrimBlanks(headers)));
-    WebLog2.push_back({});
-    WebLog2.push_back(answer.StatusLine.empty() ? std::string(e.what()) : answer.StatusLine);
-    WebLog.insert(WebLog.end(), WebLog2.begin(), WebLog2.end());
-
-    if (answer.Status == kRefused) {
-      badReq = true;
-      ErrorJSON = RefusalDocument(answer.Body, ErrorJSON);
-    }
-    std::string content;
-    for (const auto& line : WebLog) content += line + std::string(kCRLF);
-    content += std::string(kCRLF) + "Response:" + std::string(kCRLF);
-    content.append(answer.Body, 0, std::min(answer.Body.size(), kMaxLoggedAnswer));
-    content += std::string(kCRLF) + std::string(kCRLF);
-    AppendLog(content);
+    NoteFailure(e, badReq);
+    WriteFailureLog(e.Response().Body);
     return {};
   }
 }
@@ -283,7 +301,7 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
   }
   if (BadReq) {
     for (const auto& notice : RefusalNotices(ErrorJSON, ui.InternalCaption())) ui.ErrorMsg(notice);
-    return {};
+    throw EAbort();
   }
   if (!image.empty()) return image;
 
@@ -319,7 +337,7 @@ TImage TTokenizerClient::Tokenize(const TListing& prepared, const TListing& edit
       ui.PutCaret(*place);
     }
   }
-  return {};
+  throw EAbort();
 }
 
 TExternalTokenizer TTokenizerClient::Seam(TTokenizerUI& ui, const TListing& editorLines) {

@@ -73,8 +73,9 @@ class TTokenizerClient {
   // The whole conversion of prepared lines (ENCODE's external step): one request with the whole
   // listing; a refusal is explained with its notices; a failure without an answer starts the
   // search for offending lines, and the caret goes to the first of them in `editorLines` (the
-  // "Post-Renumber" lines). Returns the image, or an empty image after telling the user. Only
-  // an "errors" item of a refusal that is not text ends with an exception (EFailure).
+  // "Post-Renumber" lines). Returns the image; an empty image only for a listing without lines.
+  // A failure ends with EAbort once the user has been told, or with EFailure for an "errors" item
+  // of a refusal that is not text.
   TImage Tokenize(const TListing& prepared, const TListing& editorLines, TTokenizerUI& ui);
 
   // ENCODE's seam bound to this client, the user interface and the editor lines; all three must
@@ -113,6 +114,15 @@ class TTokenizerClient {
 
  private:
   friend class TTokenizeScope;
+  // The request that sends `text` to the service, within the search's time during a search.
+  THttpRequest Request(std::u16string_view text) const;
+  // The HTTP client's log of one request, kept in WebLog and WebLog2 up to a bound a direction.
+  THttpLog TransferLog();
+  // A failed request: its answer's header and status line join the logs; a refusal sets
+  // `badReq` and keeps its error document in ErrorJSON.
+  void NoteFailure(const EHttpError& error, bool& badReq);
+  // The logs of a failed request and a bounded part of its answer, into the diagnostic log.
+  void WriteFailureLog(const std::string& answerBody);
   void AppendLog(const std::string& text);
 
   std::string endpoint_;

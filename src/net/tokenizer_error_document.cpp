@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/errors.h"
-#include "core/messages.h"
+#include "net/messages.h"
 #include "orvalis/json.h"
 
 namespace quorrin::net {

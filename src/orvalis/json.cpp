@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "core/errors.h"
-#include "core/messages.h"
 #include "core/text.h"
 #include "orvalis/json_builder.h"
+#include "orvalis/messages.h"
 
 namespace quorrin::orvalis {
 
@@ -21,12 +21,18 @@ constexpr double kMaxWord = 4294967295.0;
 
 std::string KindName(const TJson& value) {
   switch (value.type()) {
-    case TJson::value_t::object: return "object";
-    case TJson::value_t::array: return "array";
-    case TJson::value_t::string: return "string";
-    case TJson::value_t::boolean: return "boolean";
-    case TJson::value_t::null: return "null";
-    default: return "number";
+    case TJson::value_t::object:
+      return "object";
+    case TJson::value_t::array:
+      return "array";
+    case TJson::value_t::string:
+      return "string";
+    case TJson::value_t::boolean:
+      return "boolean";
+    case TJson::value_t::null:
+      return "null";
+    default:
+      return "number";
   }
 }
 
@@ -87,10 +93,14 @@ std::string DecodeStreamBytes(std::string_view bytes, TEncoding encoding) {
     bytes.remove_prefix(2);
   }
   switch (encoding) {
-    case TEncoding::UTF16LE: return Utf16ToUtf8(Utf16FromBytes(bytes, false));
-    case TEncoding::UTF16BE: return Utf16ToUtf8(Utf16FromBytes(bytes, true));
-    case TEncoding::ANSI: return Utf16ToUtf8(AnsiToUtf16(bytes));
-    case TEncoding::UTF8: break;
+    case TEncoding::UTF16LE:
+      return Utf16ToUtf8(Utf16FromBytes(bytes, false));
+    case TEncoding::UTF16BE:
+      return Utf16ToUtf8(Utf16FromBytes(bytes, true));
+    case TEncoding::ANSI:
+      return Utf16ToUtf8(AnsiToUtf16(bytes));
+    case TEncoding::UTF8:
+      break;
   }
   return Utf16ToUtf8(Utf8ToUtf16(bytes));  // invalid sequences become U+FFFD
 }
@@ -181,9 +191,9 @@ bool TJSONElement::TryGetWord(std::string_view name, std::uint32_t& value) {
   value = 0;
   TJSONElement* element = nullptr;
   if (!TryGetElement(name, element)) return false;
-  const std::optional<std::uint32_t> word = element->IsString()
-                                                ? WordFromText(element->JV->get_ref<const std::string&>())
-                                                : WordFromNumber(*element->JV);
+  const std::optional<std::uint32_t> word =
+      element->IsString() ? WordFromText(element->JV->get_ref<const std::string&>())
+                          : WordFromNumber(*element->JV);
   if (!word) return false;
   value = *word;
   return true;
@@ -204,11 +214,21 @@ bool TJSONElement::TryGetDateTime(std::string_view name, TDateTime& value) {
   return true;
 }
 
-bool TJSONElement::IsArray() const { return JV->is_array(); }
-bool TJSONElement::IsString() const { return JV->is_string(); }
-bool TJSONElement::IsNumber() const { return JV->is_number(); }
-bool TJSONElement::IsBool() const { return JV->is_boolean(); }
-bool TJSONElement::IsNull() const { return JV->is_null(); }
+bool TJSONElement::IsArray() const {
+  return JV->is_array();
+}
+bool TJSONElement::IsString() const {
+  return JV->is_string();
+}
+bool TJSONElement::IsNumber() const {
+  return JV->is_number();
+}
+bool TJSONElement::IsBool() const {
+  return JV->is_boolean();
+}
+bool TJSONElement::IsNull() const {
+  return JV->is_null();
+}
 
 TJSONArray* TJSONElement::AsArray() {
   if (!JA && JV->is_array()) JA.reset(new TJSONArray(FRoot, JV, FName));
@@ -236,7 +256,8 @@ TJSON::TJSON(std::string_view text)
 
 TJSON::TJSON(std::istream& stream, std::optional<TEncoding> encoding)
     : TJSONElement(this, nullptr, std::string()), tree_(std::make_unique<TJSONTree>()) {
-  const std::string text = DecodeStreamBytes(ReadWholeStream(stream), encoding.value_or(DefaultEncoding));
+  const std::string text =
+      DecodeStreamBytes(ReadWholeStream(stream), encoding.value_or(DefaultEncoding));
   if (!AcceptText(text, *tree_)) throw EFailure(msg::InvalidJSONIn(StreamKind(stream)));
   JV = &tree_->Value;
 }
@@ -257,7 +278,8 @@ TJSONArray::TJSONArray(TJSON* root, const TJson* array, std::string name)
     : FRoot(root), FName(std::move(name)) {
   ElementArr.reserve(array->size());
   for (const TJson& item : *array) {
-    ElementArr.push_back(std::unique_ptr<TJSONElement>(new TJSONElement(FRoot, &item, std::string())));
+    ElementArr.push_back(
+        std::unique_ptr<TJSONElement>(new TJSONElement(FRoot, &item, std::string())));
   }
 }
 

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "core/errors.h"
-#include "core/messages.h"
 #include "platform/system.h"
 #include "velmora/branch_file.h"
 #include "velmora/environment_funcs.h"
+#include "velmora/messages.h"
 
 namespace quorrin::velmora {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/app.h"
+#include "cli/messages.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"

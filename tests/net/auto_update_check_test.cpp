@@ -13,11 +13,11 @@
 #include <sstream>
 #include <thread>
 
-#include "core/messages.h"
 #include "net/auto_update.h"
 #include "net/auto_update_http.h"
 #include "net/auto_update_log.h"
 #include "net/http_client.h"
+#include "net/messages.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/self_update.h"

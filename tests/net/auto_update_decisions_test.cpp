@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/messages.h"
+#include "net/messages.h"
 
 namespace quorrin::net {
 namespace {

@@ -15,7 +15,7 @@
 #include <limits>
 #include <thread>
 
-#include "core/messages.h"
+#include "net/messages.h"
 #include "support/scoped_env.h"
 #include "support/tls_test_server.h"
 

@@ -12,13 +12,14 @@
 #include <sstream>
 
 #include "cli/app.h"
-#include "support/process_run.h"
+#include "cli/messages.h"
 #include "core/encode.h"
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/text.h"
 #include "core/txt_file.h"
+#include "support/process_run.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/tls_test_server.h"
@@ -112,6 +113,7 @@ TEST_F(TokenizerCli, ConvertAndRenumberWriteTheInternalTokenizersFile) {
 TEST_F(TokenizerCli, ServiceFailuresAreReportedOnStandardErrorAndNothingIsWritten) {
   WriteListing("stop.txt", {u"  10 PRINT 1", u"  20 STOP", u"  30 PRINT 3"});
   WriteListing("foo.txt", {u"  10 FOO"});
+  WriteListing("comments.txt", {u"#program nothing", u"# no lines"});
   const struct {
     std::string source;
     std::string url;
@@ -125,6 +127,8 @@ TEST_F(TokenizerCli, ServiceFailuresAreReportedOnStandardErrorAndNothingIsWritte
       {"foo.txt", testutil::UnreachableUrl(),
        "Tokenizer failure. Locating offending line(s)...\n"
        "Some lines couldn't to tokenized:\n0010 FOO\n"},
+      // No program lines: nothing is sent, and no silence either.
+      {"comments.txt", server_.Url(), msg::NothingToSave() + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source + " " + c.url);

@@ -17,11 +17,12 @@
 #include <mutex>
 #include <thread>
 
+#include "core/errors.h"
 #include "core/file_io.h"
-#include "core/messages.h"
 #include "core/plus3dos.h"
 #include "core/program_files.h"
 #include "core/text.h"
+#include "net/messages.h"
 #include "support/other_user.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
@@ -107,7 +108,8 @@ class TokenizerClient : public ::testing::Test {
       };
 
   // Saves `lines` to a .BAS file in the scratch folder with the external tokenizer, the lines
-  // standing in the "Post-Renumber" editor; the result of the save.
+  // standing in the "Post-Renumber" editor; the result of the save. A failure the service's
+  // notices explained ends in EAbort.
   TSaveResult SaveExternal(const TListing& lines, const std::string& url, const std::string& target,
                            const TSearchLimits& limits = {}) {
     TTokenizerClient client(url);
@@ -118,9 +120,14 @@ class TokenizerClient : public ::testing::Test {
     options.External = client.Seam(ui_, lines);
     TProgramToSave program;
     program.Lines = lines;
-    const TSaveResult result = SaveProgram(target, program, options);
-    logFile_ = client.LastLogFile();
-    return result;
+    try {
+      const TSaveResult result = SaveProgram(target, program, options);
+      logFile_ = client.LastLogFile();
+      return result;
+    } catch (...) {
+      logFile_ = client.LastLogFile();
+      throw;
+    }
   }
 
   // The diagnostic logs left in the program's private folder.
@@ -203,7 +210,7 @@ TEST_F(TokenizerClient, RefusalShowsTheServiceDescriptionAndWritesNothing) {
     ui_ = {};
     seen_.Bodies.clear();
     const std::string target = out_ / "refused.bas";
-    EXPECT_EQ(SaveExternal(Listing(3), server_.Url(), target), TSaveResult::NothingToSave);
+    EXPECT_THROW(SaveExternal(Listing(3), server_.Url(), target), EAbort);
     EXPECT_EQ(ui_.Notices, c.notices);
     EXPECT_EQ(seen_.Bodies.size(), 1u);  // a refusal is not searched
     EXPECT_FALSE(FileExists(target));
@@ -231,7 +238,7 @@ TEST_F(TokenizerClient, DroppedConnectionIsSearchedDownToTheOffendingLine) {
   };
   server_.Start();
   const std::string target = out_ / "dropped.bas";
-  EXPECT_EQ(SaveExternal(lines, server_.Url(), target), TSaveResult::NothingToSave);
+  EXPECT_THROW(SaveExternal(lines, server_.Url(), target), EAbort);
 
   ASSERT_EQ(seen_.Bodies.size(), 1u + 3u + 10u);
   EXPECT_EQ(seen_.Bodies[1].substr(0, 15), "0010 PRINT 1\r\n0");
@@ -281,7 +288,7 @@ TEST_F(TokenizerClient, FailedWholeButWorkingBlocksGiveTheImage) {
 TEST_F(TokenizerClient, UnreachableServiceFailsEveryLine) {
   const TListing lines = Listing(3);
   const std::string target = out_ / "unreachable.bas";
-  EXPECT_EQ(SaveExternal(lines, testutil::UnreachableUrl(), target), TSaveResult::NothingToSave);
+  EXPECT_THROW(SaveExternal(lines, testutil::UnreachableUrl(), target), EAbort);
   EXPECT_THAT(ui_.Notices, ElementsAre("Some lines couldn't to tokenized:\r\n"
                                        "0010 PRINT 1\r\n0020 PRINT 2\r\n0030 PRINT 3\r\n"));
   EXPECT_THAT(ui_.Carets, ElementsAre(TCaretPlace{1, 5}));
@@ -325,8 +332,7 @@ TEST_F(TokenizerClient, SearchEndsWithinItsBounds) {
     ui_ = {};
     std::filesystem::remove_all(tmp_.Path() / velmora::ProgramName());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SaveExternal(Listing(50), c.Url, out_ / "bad.bas", c.Limits),
-              TSaveResult::NothingToSave);
+    EXPECT_THROW(SaveExternal(Listing(50), c.Url, out_ / "bad.bas", c.Limits), EAbort);
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(ui_.Notices.size(), 1u);
     if (!c.Notice.empty()) {
@@ -350,8 +356,7 @@ TEST_F(TokenizerClient, LogOfHugeFailedAnswersStaysSmall) {
     res.set_content(std::string(3 * 1024 * 1024, 'e'), "text/plain");
   };
   server_.Start();
-  EXPECT_EQ(SaveExternal(Listing(12), server_.Url(), out_ / "huge.bas"),
-            TSaveResult::NothingToSave);
+  EXPECT_THROW(SaveExternal(Listing(12), server_.Url(), out_ / "huge.bas"), EAbort);
   ASSERT_THAT(LogFiles(), ::testing::SizeIs(1));
   const std::string log = ReadText(LogFiles()[0]);
   EXPECT_LE(log.size(), 1024u * 1024 + 64);
@@ -369,8 +374,7 @@ TEST_F(TokenizerClient, AnotherUsersFolderDoesNotReceiveTheLog) {
   std::filesystem::permissions(shared, std::filesystem::perms(01777));
   ASSERT_TRUE(testutil::MakeFoldersAsOtherUser(shared / velmora::ProgramName(), 0777));
   const TScopedEnv runtime("XDG_RUNTIME_DIR", shared);
-  EXPECT_EQ(SaveExternal(Listing(1), testutil::UnreachableUrl(), out_ / "x.bas"),
-            TSaveResult::NothingToSave);
+  EXPECT_THROW(SaveExternal(Listing(1), testutil::UnreachableUrl(), out_ / "x.bas"), EAbort);
   EXPECT_TRUE(std::filesystem::is_empty(shared / velmora::ProgramName()));
   EXPECT_THAT(LogFiles(tmp_.Path() / "cache"), ::testing::SizeIs(1));
 }
@@ -382,7 +386,7 @@ TEST_F(TokenizerClient, AnswerWithoutProgramBytesIsAFailure) {
   };
   server_.Start();
   const std::string target = out_ / "short.bas";
-  EXPECT_EQ(SaveExternal(Listing(1), server_.Url(), target), TSaveResult::NothingToSave);
+  EXPECT_THROW(SaveExternal(Listing(1), server_.Url(), target), EAbort);
   EXPECT_EQ(seen_.Bodies.size(), 1u + 1u + 1u);
   EXPECT_THAT(ui_.Notices, ElementsAre("Some lines couldn't to tokenized:\r\n0010 PRINT 1\r\n"));
   EXPECT_FALSE(FileExists(target));

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
-#include "core/messages.h"
+#include "orvalis/messages.h"
 
 namespace quorrin::net {
 namespace {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,14 +51,16 @@ struct TProgramInfo {
 constexpr std::size_t kNumberFieldWidth = 4;
 constexpr std::size_t kNumberFieldSize = kNumberFieldWidth + 1;
 inline void AppendNumberField(std::u16string& line, unsigned number) {
-  std::size_t width = kNumberFieldWidth;
-  for (unsigned rest = number; rest > kMaxLineNumber; rest /= 10) ++width;
-  line.append(width + 1, u' ');
-  std::size_t at = line.size() - 1;
+  // Built right to left in a small buffer and appended in one piece: DECODE writes one a line.
+  char16_t field[12];  // the ten digits of the largest unsigned, the blank, one to spare
+  std::size_t start = std::size(field) - 1;
+  field[start] = u' ';
   do {
-    line[--at] = static_cast<char16_t>(u'0' + number % 10);
+    field[--start] = static_cast<char16_t>(u'0' + number % 10);
     number /= 10;
   } while (number != 0);
+  while (std::size(field) - start < kNumberFieldSize) field[--start] = u' ';
+  line.append(field + start, std::size(field) - start);
 }
 
 // The extent of one line of an image.

@@ -61,7 +61,7 @@ std::uint16_t FromUniCode(char16_t c) {
     return static_cast<std::uint16_t>(c - kFirstCircled + kFirstUdg);
   }
   // The block graphics all lie in U+2580..U+259F; everything else maps to itself.
-  if (c >= 0x2580 && c <= 0x259F) {
+  if (c >= kFirstBlockElement && c <= kLastBlockElement) {
     const auto& spectrum = Spectrum();
     const auto it = spectrum.find(c);
     if (it != spectrum.end()) return it->second;

@@ -19,6 +19,10 @@ constexpr std::size_t ControlParameters(char16_t c) {
   return c >= 0x16 ? 2 : 1;
 }
 
+// The Unicode block that (Block Elements) holds the look-alikes of all sixteen block graphics.
+constexpr char16_t kFirstBlockElement = 0x2580;
+constexpr char16_t kLastBlockElement = 0x259F;
+
 // Builds both maps on first call; later calls do nothing.
 void InitUnicode();
 

@@ -89,14 +89,15 @@ TListing ParseTXT(std::span<const std::uint8_t> file) {
 }
 
 std::vector<std::uint8_t> BuildTXT(const TListing& lines) {
-  InitUnicode();
-  const auto& spectrum = Spectrum();
   std::u16string text;
   for (std::u16string line : lines) {
     UnpackTokens(line);
+    // The block graphics go back to their codes; FromUniCode looks in the map only for
+    // characters of their Unicode block, which few lines hold.
     for (auto& c : line) {
-      const auto it = spectrum.find(c);
-      if (it != spectrum.end()) c = it->second;
+      if (c >= kFirstBlockElement && c <= kLastBlockElement) {
+        c = static_cast<char16_t>(FromUniCode(c));
+      }
     }
     text += line;
     text += u"\r\n";

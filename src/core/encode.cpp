@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint8_t kSpace = 0x20;
 constexpr std::size_t kMaxBinaryDigits = 16;
-constexpr char16_t kDirective = u'#';
 
 // A line number written with at least four digits ("%.4d"), so that the natural order sorts
 // the lines by number. The digits are written into `buffer`, which the result views.
@@ -527,20 +526,20 @@ TImage TTokenizeRun::Run(const TListing& prepared) {
   Out.reserve(chars + chars / 4 + 16);
   for (const auto& line : prepared) {
     const std::u16string_view trimmed = TrimKeepingControls(line);
-    if (trimmed.empty() || trimmed.front() != kDirective) TokenizeLine(trimmed);
+    if (trimmed.empty() || trimmed.front() != kDirectiveMark) TokenizeLine(trimmed);
   }
   return std::move(Out);
 }
 
 }  // namespace
 
-void PrepareListing(TListing& lines, TTokenizer tokenizer) {
-  PrepareDirectives(lines);
+std::uint16_t PrepareListing(TListing& lines, TTokenizer tokenizer) {
+  const std::uint16_t autoStart = PrepareDirectives(lines);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::u16string& s = lines[i];
     TrimInPlace(s);
-    if (!s.empty() && s.front() == kDirective) continue;
+    if (!s.empty() && s.front() == kDirectiveMark) continue;
     const std::size_t space = s.find(u' ');
     if (space != std::u16string::npos) {
       if (const auto number = TryStrToWord(std::u16string_view(s).substr(0, space))) {
@@ -560,17 +559,23 @@ void PrepareListing(TListing& lines, TTokenizer tokenizer) {
   }
   lines.resize(kept);
   NaturalSort(lines);
+  return autoStart;
 }
 
 TImage TokenizeInternal(const TListing& prepared) {
   return TTokenizeRun().Run(prepared);
 }
 
-TImage ENCODE(TListing lines, TTokenizer tokenizer, const TExternalTokenizer& external) {
-  PrepareListing(lines, tokenizer);
-  if (tokenizer == TTokenizer::Internal) return TokenizeInternal(lines);
+TEncodedProgram EncodeProgram(TListing lines, TTokenizer tokenizer,
+                              const TExternalTokenizer& external) {
+  const std::uint16_t autoStart = PrepareListing(lines, tokenizer);
+  if (tokenizer == TTokenizer::Internal) return {TokenizeInternal(lines), autoStart};
   if (!external) throw std::invalid_argument("ENCODE: the external tokenizer is not connected");
-  return external(lines);
+  return {external(lines), autoStart};
+}
+
+TImage ENCODE(TListing lines, TTokenizer tokenizer, const TExternalTokenizer& external) {
+  return EncodeProgram(std::move(lines), tokenizer, external).Image;
 }
 
 }  // namespace quorrin

@@ -15,7 +15,9 @@ enum class TTokenizer { Internal, External };
 // starts with its number (listing_directives.h), drops "#" lines and blank lines, writes line
 // numbers that fit a 16-bit word with at least four digits, applies PackTokens (internal) or
 // UnpackTokens (external), sorts naturally. Throws EFailure naming the line that is malformed.
-void PrepareListing(TListing& lines, TTokenizer tokenizer);
+// Returns the header's autostart value that the listing's #autostart line gives
+// (TListingDirectives::HeaderAutoStart).
+std::uint16_t PrepareListing(TListing& lines, TTokenizer tokenizer);
 
 // Step B on prepared lines: the internal tokenizer. Throws EFailure with the tokenizer's
 // messages. An empty result means the listing held no program lines.
@@ -28,5 +30,14 @@ using TExternalTokenizer = std::function<TImage(const TListing& prepared)>;
 // The whole conversion. The lines are taken by value: the caller's list is not changed.
 TImage ENCODE(TListing lines, TTokenizer tokenizer = TTokenizer::Internal,
               const TExternalTokenizer& external = {});
+
+// ENCODE, and the header's autostart value for the image (see PrepareListing), from the one
+// reading of the listing's directives.
+struct TEncodedProgram {
+  TImage Image;
+  std::uint16_t AutoStart = kNoAutoStart;
+};
+TEncodedProgram EncodeProgram(TListing lines, TTokenizer tokenizer,
+                              const TExternalTokenizer& external);
 
 }  // namespace quorrin

@@ -10,12 +10,6 @@
 
 namespace quorrin {
 
-namespace {
-
-constexpr char16_t kDirectiveMark = u'#';
-
-}  // namespace
-
 std::vector<TListingFault> CheckListing(const TListing& lines) {
   std::vector<TListingFault> faults;
   std::set<std::size_t> refused;

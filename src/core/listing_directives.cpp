@@ -13,7 +13,6 @@ namespace quorrin {
 
 namespace {
 
-constexpr char16_t kDirectiveMark = u'#';
 constexpr std::u16string_view kAutoStart = u"autostart";
 constexpr std::u16string_view kAutoLine = u"autoline";
 constexpr std::uint16_t kDefaultAutoLineStep = 10;

@@ -29,6 +29,9 @@
 
 namespace quorrin {
 
+// The first non-blank character of a directive or a note.
+constexpr char16_t kDirectiveMark = u'#';
+
 // What the directive lines of one listing say. Indexes are 0-based places in the listing.
 struct TListingDirectives {
   // The #autostart line and the number written after it.

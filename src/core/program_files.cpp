@@ -5,7 +5,6 @@
 #include "core/decode.h"
 #include "core/errors.h"
 #include "core/file_io.h"
-#include "core/listing_directives.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "core/txt_file.h"
@@ -29,11 +28,11 @@ std::optional<TImageToSave> ImageToSave(const TProgramToSave& program,
                                         const TSaveOptions& options) {
   TImageToSave result{{}, program.Info};
   if (!program.Image.empty()) return result;
-  const std::uint16_t autoStart = ReadDirectives(program.Lines).HeaderAutoStart();
-  result.Tokenized = ENCODE(program.Lines, options.Tokenizer, options.External);
-  if (result.Tokenized.empty()) return std::nullopt;
+  TEncodedProgram encoded = EncodeProgram(program.Lines, options.Tokenizer, options.External);
+  if (encoded.Image.empty()) return std::nullopt;
+  result.Tokenized = std::move(encoded.Image);
   result.Info = TProgramInfo::ForImage(result.Tokenized.size());
-  result.Info.AutoStart = autoStart;
+  result.Info.AutoStart = encoded.AutoStart;
   return result;
 }
 

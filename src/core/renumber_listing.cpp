@@ -66,12 +66,12 @@ bool StartsWithOperator(std::u16string_view text) {
 }
 
 bool IsOrdinaryLine(std::u16string_view trimmed) {
-  return !trimmed.empty() && trimmed.front() != u'#';
+  return !trimmed.empty() && trimmed.front() != kDirectiveMark;
 }
 
 bool IsDirectiveLine(std::u16string_view line) {
   const std::u16string_view trimmed = TrimView(line);
-  return !trimmed.empty() && trimmed.front() == u'#';
+  return !trimmed.empty() && trimmed.front() == kDirectiveMark;
 }
 
 bool AllBlanks(std::u16string_view word) {
